@@ -1,0 +1,325 @@
+#include "engine/io/FileUtils.h"
+
+#include "engine/io/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using zen::FileUtils;
+using zen::test::LogCatcher;
+using zen::test::slurp;
+using zen::test::TempDir;
+
+namespace {
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class FileUtilsSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write("root/a.txt", "root-a");
+        dir.write("one/a.txt", "one-a");
+        dir.write("one/b.txt", "one-b");
+        dir.write("two/b.txt", "two-b");
+        dir.write("two/sub/c.txt", "two-c");
+        files.setAssetRoot(dir / "root");
+        files.addSearchPath(dir / "one");
+        files.addSearchPath(dir / "two/");
+    }
+    TempDir dir;
+    FileUtils files;
+};
+
+} // namespace
+
+TEST_F(FileUtilsSearch, FirstExistingCandidateWinsInSearchOrder)
+{
+    struct Case {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"a.txt", dir / "root/a.txt"},      // root before every search folder
+        {"b.txt", dir / "one/b.txt"},       // earlier search folder before later ones
+        {"sub/c.txt", dir / "two/sub/c.txt"},
+        {"missing.txt", dir / "root/missing.txt"}, // nowhere: root + name
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(files.fullPathForFilename(c.name), c.expected) << c.name;
+    EXPECT_EQ(files.getStringFromFile("b.txt"), "one-b");
+}
+
+TEST_F(FileUtilsSearch, AbsolutePathsAreUsedAsTheyAre)
+{
+    std::string abs = dir / "two/b.txt";
+    EXPECT_EQ(files.fullPathForFilename(abs), abs);
+    EXPECT_EQ(files.fullPathForFilename("/no/such/file"), "/no/such/file");
+    EXPECT_EQ(files.getStringFromFile(abs), "two-b");
+}
+
+TEST_F(FileUtilsSearch, FoldersGetATrailingSlash)
+{
+    EXPECT_EQ(files.getAssetRoot(), dir / "root/");
+    ASSERT_EQ(files.getSearchPaths().size(), 2u);
+    EXPECT_EQ(files.getSearchPaths()[0], dir / "one/");
+    EXPECT_EQ(files.getSearchPaths()[1], dir / "two/");
+    files.clearSearchPaths();
+    EXPECT_TRUE(files.getSearchPaths().empty());
+    EXPECT_FALSE(files.isFileExist("b.txt"));
+}
+
+TEST_F(FileUtilsSearch, IsFileExistOnlyForRegularFiles)
+{
+    EXPECT_TRUE(files.isFileExist("a.txt"));
+    EXPECT_TRUE(files.isFileExist("sub/c.txt"));
+    EXPECT_FALSE(files.isFileExist("sub"));  // a folder
+    EXPECT_FALSE(files.isFileExist("nope.txt"));
+    EXPECT_FALSE(files.isFileExist(""));
+    EXPECT_TRUE(files.isDirectoryExist(dir / "two/sub"));
+    EXPECT_FALSE(files.isDirectoryExist(dir / "two/b.txt"));
+}
+
+TEST(FileUtils, GetContentsIsBinaryAndWhole)
+{
+    TempDir dir;
+    std::string bytes("a\0b\xff\r\n\x1a" "end", 9);
+    std::string big(300000, 'x');
+    dir.write("bin.dat", bytes);
+    dir.write("big.dat", big);
+    dir.write("empty.dat", "");
+    FileUtils files;
+    files.setAssetRoot(dir.path());
+
+    std::string out;
+    ASSERT_TRUE(files.getContents("bin.dat", out));
+    EXPECT_EQ(out, bytes);
+    ASSERT_TRUE(files.getContents("big.dat", out));
+    EXPECT_EQ(out, big);
+    out = "stale";
+    ASSERT_TRUE(files.getContents("empty.dat", out));
+    EXPECT_EQ(out, "");
+}
+
+TEST(FileUtils, UnreadableNamesFailWithOneLogLine)
+{
+    TempDir dir;
+    dir.write("folder/x.txt", "x");
+    FileUtils files;
+    files.setAssetRoot(dir.path());
+    for (const char* name : {"missing.txt", "folder", ""}) {
+        LogCatcher log;
+        std::string out = "kept";
+        EXPECT_FALSE(files.getContents(name, out)) << name;
+        EXPECT_EQ(out, "kept") << name;
+        EXPECT_EQ(log.lines.size(), 1u) << name;
+        EXPECT_EQ(files.getStringFromFile(name), "") << name;
+    }
+}
+
+TEST(FileUtils, WritablePathIsCreatedAndEndsWithSlash)
+{
+    TempDir dir;
+    FileUtils files;
+    ASSERT_TRUE(files.setWritablePath(dir / "save/deep"));
+    EXPECT_EQ(files.getWritablePath(), dir / "save/deep/");
+    EXPECT_TRUE(files.isDirectoryExist(dir / "save/deep"));
+
+    ASSERT_TRUE(files.setWritablePath(""));
+    EXPECT_EQ(files.getWritablePath(), "");  // explicitly none: no default is invented
+}
+
+TEST(FileUtils, WritablePathBlockedByAFileLeavesNone)
+{
+    TempDir dir;
+    dir.write("blocker", "I am a file");
+    FileUtils files;
+    ASSERT_TRUE(files.setWritablePath(dir / "ok"));
+    LogCatcher log;
+    EXPECT_FALSE(files.setWritablePath(dir / "blocker/save"));
+    EXPECT_EQ(files.getWritablePath(), "");
+    EXPECT_FALSE(log.lines.empty());
+    EXPECT_EQ(slurp(dir / "blocker"), "I am a file");
+}
+
+TEST(FileUtils, DefaultWritablePathFollowsXdgThenHome)
+{
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/data/xdg", "/home/me", "/data/xdg/zenith-run/"},
+        {"/data/xdg/", "/home/me", "/data/xdg/zenith-run/"},
+        {"relative/xdg", "/home/me", "/home/me/.local/share/zenith-run/"},  // relative XDG ignored
+        {"", "/home/me/", "/home/me/.local/share/zenith-run/"},
+        {nullptr, "/home/me", "/home/me/.local/share/zenith-run/"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(FileUtils::defaultWritablePath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST(FileUtils, WritablePathDefaultsToXdgFolderOnFirstUse)
+{
+    TempDir dir;
+    ScopedEnv xdg("XDG_DATA_HOME", dir.path().c_str());
+    FileUtils files;
+    EXPECT_FALSE(files.isDirectoryExist(dir / "zenith-run"));
+    EXPECT_EQ(files.getWritablePath(), dir / "zenith-run/");
+    EXPECT_TRUE(files.isDirectoryExist(dir / "zenith-run"));
+}
+
+TEST(FileUtils, AtomicWriteCreatesAndReplacesLeavingNoTemporaryFile)
+{
+    TempDir dir;
+    FileUtils files;
+    std::string target = dir / "archive.dat";
+
+    ASSERT_TRUE(files.writeFileAtomically(target, std::string(5000, 'L')));
+    EXPECT_EQ(slurp(target), std::string(5000, 'L'));
+    ASSERT_TRUE(files.writeFileAtomically(target, std::string("s\0rt", 4)));
+    EXPECT_EQ(slurp(target), std::string("s\0rt", 4));  // nothing of the longer file left
+    ASSERT_TRUE(files.writeFileAtomically(target, ""));
+    EXPECT_EQ(slurp(target), "");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"archive.dat"});
+}
+
+TEST(FileUtils, AtomicWriteKeepsTheModeOfTheReplacedFile)
+{
+    TempDir dir;
+    FileUtils files;
+    std::string target = dir.write("secret.dat", "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    ASSERT_TRUE(files.writeFileAtomically(target, "new"));
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    std::string fresh = dir / "fresh.dat";
+    ASSERT_TRUE(files.writeFileAtomically(fresh, "x"));
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(FileUtils, AtomicWriteRefusesPathsThatCannotBeFiles)
+{
+    TempDir dir;
+    dir.write("taken/inside.txt", "x");
+    FileUtils files;
+    const std::string paths[] = {
+        "",
+        dir / "no/such/folder/archive.dat",  // folder missing: nothing is created
+        dir / "taken",                       // a folder stands there
+        dir.path() + "/",
+    };
+    for (const std::string& path : paths) {
+        LogCatcher log;
+        EXPECT_FALSE(files.writeFileAtomically(path, "data")) << path;
+        EXPECT_EQ(log.lines.size(), 1u) << path;
+    }
+    EXPECT_FALSE(files.isDirectoryExist(dir / "no"));
+    EXPECT_EQ(slurp(dir / "taken/inside.txt"), "x");
+    auto names = dir.entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>{"taken"});
+    EXPECT_EQ(dir.entries("taken"), std::vector<std::string>{"inside.txt"});
+}
+
+TEST(FileUtils, OldFileSurvivesAWriteThatFailsHalfway)
+{
+    // A file-size limit makes write() fail part way through, as a full disk would;
+    // it also works for root, which ignores read-only folders.
+    TempDir dir;
+    FileUtils files;
+    std::string target = dir.write("archive.dat", "previous state");
+
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok;
+    {
+        LogCatcher log;
+        ok = files.writeFileAtomically(target, std::string(100000, 'n'));
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(slurp(target), "previous state");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"archive.dat"});
+}
+
+TEST(FileUtils, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into read-only folders; the size-limit test covers this";
+    TempDir dir;
+    FileUtils files;
+    std::string target = dir.write("ro/archive.dat", "previous state");
+    ASSERT_EQ(::chmod((dir / "ro").c_str(), 0555), 0);
+    EXPECT_FALSE(files.writeFileAtomically(target, "new state"));
+    ::chmod((dir / "ro").c_str(), 0755);
+    EXPECT_EQ(slurp(target), "previous state");
+    EXPECT_EQ(dir.entries("ro"), std::vector<std::string>{"archive.dat"});
+}
+
+TEST(FileUtils, RemoveFile)
+{
+    TempDir dir;
+    FileUtils files;
+    std::string path = dir.write("gone.txt", "x");
+    EXPECT_TRUE(files.removeFile(path));
+    EXPECT_FALSE(files.isFileExist(path));
+    LogCatcher log;
+    EXPECT_FALSE(files.removeFile(path));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(FileUtils, CreateDirectoryMakesParents)
+{
+    TempDir dir;
+    FileUtils files;
+    EXPECT_TRUE(files.createDirectory(dir / "a/b/c"));
+    EXPECT_TRUE(files.isDirectoryExist(dir / "a/b/c"));
+    EXPECT_TRUE(files.createDirectory(dir / "a/b/c"));  // already there
+    dir.write("file", "x");
+    LogCatcher log;
+    EXPECT_FALSE(files.createDirectory(dir / "file"));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
