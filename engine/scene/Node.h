@@ -17,6 +17,7 @@ class ActionManager;
 class Scheduler;
 class Renderer;
 class Scene;
+class Touch;
 
 /// A node of the scene graph. Position is that of the anchor point in the parent's space;
 /// rotation is in degrees, clockwise; children draw in z order (ties keep insertion order),
@@ -72,6 +73,12 @@ public:
     Vec2 convertToWorldSpace(const Vec2& localPoint) const;
     /// Local point relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    /// World point of a local point given relative to the anchor point.
+    Vec2 convertToWorldSpaceAR(const Vec2& localPoint) const;
+    /// The touch's location in local space (touches arrive in world design units).
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    /// The touch's location relative to the anchor point.
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     /// Bounding box of the content rectangle in the parent's space.
     Rect boundingBox() const;
 

@@ -91,6 +91,7 @@ bool CPlatformUtil::haveHost(const char* what) const
 void CPlatformUtil::loadChannel()
 {
     m_nChannel = 0;
+    m_strChannelName.clear();
     std::string bytes;
     if (!zen::FileUtils::instance().getContents("channel.conf", bytes))
         return;

@@ -1,8 +1,34 @@
-// Desktop entry point (the real window and loop arrive with the host).
-#include <cstdio>
+// Desktop entry point: parse the command line, start the host, run the application.
+#include "engine/base/Log.h"
+#include "hosts/desktop/DemoDelegate.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/HostArguments.h"
 
-int main()
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The application the host runs. The game's delegate replaces the demo here; it receives the
+// argument map (--scene NAME and any other flag the host does not read).
+std::unique_ptr<zen::AppDelegate> makeApplication(const zen::HostArguments& args)
 {
-    std::puts("Zenith Run");
-    return 0;
+    (void)args;
+    return std::make_unique<zen::DemoDelegate>();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    zen::HostArguments args;
+    if (!args.parse(argc, argv)) {
+        std::fprintf(stderr, "zenith-run: %s\n", args.error().c_str());
+        return 2;
+    }
+    zen::DesktopHost host(args);
+    if (!host.start())
+        return 1;
+    std::unique_ptr<zen::AppDelegate> app = makeApplication(args);
+    return host.run(*app);
 }

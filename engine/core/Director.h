@@ -1,0 +1,139 @@
+#pragma once
+// The director: screen geometry, the frame loop, the running scene and the engine's services.
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
+#include <vector>
+
+namespace zen {
+
+class ActionManager;
+class KeypadDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+/// How the design resolution maps onto the frame.
+enum class ResolutionPolicy {
+    /// The design width fills the frame's width; the whole frame is visible, so the visible
+    /// height follows the frame's aspect ratio and the design rectangle sits centred in it.
+    FixedWidth,
+};
+
+/// The process-wide director. One frame (`stepFrame`) runs, in this order: the scheduler (the
+/// action manager first, then updates by priority, then interval callbacks), the swap to a
+/// pending scene, the visit of the running scene into the renderer, the autorelease pool drain.
+class Director {
+public:
+    /// The director (created on first use, lives until the process ends).
+    static Director* getInstance();
+
+    // ---- screen geometry -------------------------------------------------------
+    /// Size of the frame (window or screen) in pixels.
+    void setFrameSize(const Size& pixels);
+    const Size& getFrameSize() const { return frameSize_; }
+    /// Sets the design resolution in design units and how it maps onto the frame.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// The design resolution in design units.
+    const Size& getDesignResolutionSize() const { return designSize_; }
+    /// Size of the design rectangle in design units (what scenes and layers cover).
+    const Size& getWinSize() const { return designSize_; }
+    /// Size of the part of the design space that the frame shows, in design units.
+    const Size& getVisibleSize() const { return visibleSize_; }
+    /// Bottom-left corner of the visible part, in design units (negative when the frame shows
+    /// more than the design rectangle).
+    const Vec2& getVisibleOrigin() const { return visibleOrigin_; }
+    /// Frame pixels per design unit.
+    float getViewScale() const { return scale_; }
+    /// Design point (y up) of a frame pixel (x right, y down from the top row).
+    Vec2 convertFrameToDesign(const Vec2& pixel) const;
+    /// Frame pixel (y down) of a design point.
+    Vec2 convertDesignToFrame(const Vec2& design) const;
+
+    // ---- the frame loop ----------------------------------------------------------
+    /// The frame interval the host paces frames to, in seconds (default 1/60).
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    /// Restarts frames after stopAnimation; the next frame's dt counts as 0.
+    void startAnimation();
+    /// Stops frames: stepFrame then runs no callbacks, swaps no scene and draws nothing.
+    void stopAnimation();
+    bool isAnimating() const { return animating_; }
+    /// Runs one frame with `dt` seconds since the previous one (negative counts as 0).
+    void stepFrame(float dt);
+    /// Makes the next frame's dt 0 (after a long pause, so nothing jumps).
+    void setNextDeltaTimeZero(bool zero) { nextDeltaZero_ = zero; }
+    /// dt of the last frame that ran, in seconds.
+    float getDeltaTime() const { return deltaTime_; }
+    /// Number of frames run (animating frames only).
+    unsigned getTotalFrames() const { return totalFrames_; }
+
+    // ---- scenes ------------------------------------------------------------------------
+    /// Shows the first scene (from the next frame on). When a scene already runs it replaces it.
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene at the next frame; the old one exits and is cleaned up.
+    void replaceScene(Scene* scene);
+    /// Shows `scene` over the running one, which exits but keeps its callbacks for popScene.
+    void pushScene(Scene* scene);
+    /// Returns to the scene below the top one; with none left, ends the director.
+    void popScene();
+    /// The scene on screen, or null.
+    Scene* getRunningScene() const { return running_.get(); }
+    /// The scene that the next frame (or the swap in progress) brings in, or null.
+    Scene* getNextScene() const { return nextScene_.get(); }
+    /// Asks the loop to end: the next stepFrame takes the running scene down, then nothing runs.
+    void end();
+    /// True once end() has been called; the host loop polls it to quit.
+    bool isEndRequested() const { return endRequested_; }
+
+    // ---- services ------------------------------------------------------------------------
+    /// Where frames are drawn (not owned; null draws nothing). The director keeps the renderer's
+    /// frame size and design transform in step with its own geometry.
+    void setRenderer(Renderer* renderer);
+    Renderer* getRenderer() const { return renderer_; }
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+    KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
+
+    /// For tests: takes the scenes down, clears the scheduler, actions and dispatchers and restores
+    /// every default (640 × 960 frame and design, 1/60 s, animating, no renderer, time scale 1).
+    void reset();
+
+private:
+    Director();
+    ~Director() = delete;  // lives until the process ends, so late destructors can still reach it
+    void updateGeometry();
+    void applyGeometryToRenderer();
+    void swapToNextScene();
+    void takeDownScenes();
+
+    Size frameSize_{640.f, 960.f};
+    Size designSize_{640.f, 960.f};
+    Size visibleSize_{640.f, 960.f};
+    Vec2 visibleOrigin_;
+    float scale_ = 1.f;
+
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool nextDeltaZero_ = false;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    float deltaTime_ = 0.f;
+    unsigned totalFrames_ = 0;
+
+    RefPtr<Scene> running_;
+    RefPtr<Scene> nextScene_;
+    bool cleanupOnSwap_ = true;
+    std::vector<RefPtr<Scene>> stack_;
+
+    Renderer* renderer_ = nullptr;
+    RefPtr<Scheduler> scheduler_;
+    RefPtr<ActionManager> actionManager_;
+    RefPtr<TouchDispatcher> touchDispatcher_;
+    RefPtr<KeypadDispatcher> keypadDispatcher_;
+};
+
+} // namespace zen

@@ -1,0 +1,53 @@
+#pragma once
+// Hands the back and menu keys to every delegate that asked for them.
+
+#include "engine/base/Ref.h"
+
+#include <vector>
+
+namespace zen {
+
+class KeypadDelegate;
+
+/// Every registered delegate receives each key press once, in the order they registered.
+/// Delegates added during a dispatch get the next press; delegates removed during a dispatch are
+/// not called again. Delegates are not retained while registered (remove them before they die);
+/// a delegate that is also a Ref is retained while it is being called.
+class KeypadDispatcher : public Ref {
+public:
+    KeypadDispatcher();
+    ~KeypadDispatcher() override;
+
+    /// Registers `delegate` (once; a second call is ignored).
+    void addDelegate(KeypadDelegate* delegate);
+    void removeDelegate(KeypadDelegate* delegate);
+    void removeAllDelegates();
+    /// True when `delegate` is registered.
+    bool isRegistered(const KeypadDelegate* delegate) const;
+    /// Number of registered delegates.
+    std::size_t delegateCount() const;
+
+    /// While false (during scene transitions) key presses are dropped.
+    void setDispatchEvents(bool on) { dispatchEvents_ = on; }
+    bool isDispatchEvents() const { return dispatchEvents_; }
+
+    // ---- host entry points -------------------------------------------------------------
+    /// The back key was pressed.
+    void keyBackClicked();
+    /// The menu key was pressed.
+    void keyMenuClicked();
+
+private:
+    struct Entry {
+        KeypadDelegate* delegate;
+        bool dead;
+    };
+    void dispatch(bool back);
+
+    std::vector<Entry> delegates_;
+    int dispatching_ = 0;
+    bool needsSweep_ = false;
+    bool dispatchEvents_ = true;
+};
+
+} // namespace zen

@@ -1,0 +1,160 @@
+#pragma once
+// The drawing backend interface: the scene graph emits quads and fans, a backend draws them.
+//
+// Conventions every backend follows:
+// - Positions arrive in design units after the node's world transform (y up). The renderer maps
+//   them to frame pixels with its design transform: pixel = offset + design × scale (y up), then
+//   flips to the target's rows (y down).
+// - Pictures keep straight (non-premultiplied) alpha. The normal blend function is therefore
+//   (source alpha, one minus source alpha); additive is (source alpha, one); "premultiplied"
+//   (one, one minus source alpha) is for pictures whose colours were multiplied by their alpha.
+// - A vertex colour multiplies the texel: rgb tints, alpha is the opacity.
+// - Draw order is call order (the scene-graph visit order).
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+#include <cstdint>
+
+namespace zen {
+
+// GL-style blend factors, with the numbers OpenGL gives them, so the game can name them as it does.
+constexpr uint32_t kBlendZero = 0;
+constexpr uint32_t kBlendOne = 1;
+constexpr uint32_t kBlendSrcColor = 0x0300;
+constexpr uint32_t kBlendOneMinusSrcColor = 0x0301;
+constexpr uint32_t kBlendSrcAlpha = 0x0302;  // 770
+constexpr uint32_t kBlendOneMinusSrcAlpha = 0x0303;  // 771
+constexpr uint32_t kBlendDstAlpha = 0x0304;
+constexpr uint32_t kBlendOneMinusDstAlpha = 0x0305;
+constexpr uint32_t kBlendDstColor = 0x0306;
+constexpr uint32_t kBlendOneMinusDstColor = 0x0307;
+
+/// A blend function: result = source × src factor + destination × dst factor.
+struct BlendFunc {
+    uint32_t src = kBlendSrcAlpha;  ///< source factor (a kBlend… constant)
+    uint32_t dst = kBlendOneMinusSrcAlpha;  ///< destination factor (a kBlend… constant)
+
+    constexpr BlendFunc() = default;
+    constexpr BlendFunc(uint32_t s, uint32_t d) : src(s), dst(d) {}
+    constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+    constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+
+    /// (770, 771): straight-alpha pictures over what lies below; the default of every sprite.
+    static constexpr BlendFunc normal() { return {kBlendSrcAlpha, kBlendOneMinusSrcAlpha}; }
+    /// (770, 1): adds the picture's light to what lies below (glows, explosions).
+    static constexpr BlendFunc additive() { return {kBlendSrcAlpha, kBlendOne}; }
+    /// (1, 771): pictures whose colours are already multiplied by their alpha.
+    static constexpr BlendFunc premultiplied() { return {kBlendOne, kBlendOneMinusSrcAlpha}; }
+    /// (1, 0): copies the picture, alpha included, ignoring what lies below.
+    static constexpr BlendFunc opaque() { return {kBlendOne, kBlendZero}; }
+};
+
+/// How a texture is sampled between texels.
+enum class TextureFilter { Linear, Nearest };
+/// What texture coordinates outside [0, 1] read: the edge texel, or the picture again.
+enum class TextureWrap { Clamp, Repeat };
+
+/// Sampling parameters of a texture.
+struct TextureParams {
+    TextureFilter filter = TextureFilter::Linear;  ///< magnification and minification filter
+    TextureWrap wrapS = TextureWrap::Clamp;  ///< horizontal wrap
+    TextureWrap wrapT = TextureWrap::Clamp;  ///< vertical wrap
+    constexpr bool operator==(const TextureParams& o) const
+    {
+        return filter == o.filter && wrapS == o.wrapS && wrapT == o.wrapT;
+    }
+    constexpr bool operator!=(const TextureParams& o) const { return !(*this == o); }
+};
+
+/// What a renderer reads from a texture. The texture object owns the pixels; a backend makes its
+/// own copy on first use and again whenever `version` changes.
+struct TextureView {
+    uint64_t id = 0;  ///< unique per texture object (0: none)
+    uint32_t version = 0;  ///< bumped whenever the pixels change
+    int width = 0;  ///< pixels
+    int height = 0;  ///< pixels
+    const uint8_t* pixels = nullptr;  ///< RGBA, 4 bytes per pixel, straight alpha, top row first
+    TextureParams params;  ///< sampling
+};
+
+/// One corner of a drawn shape.
+struct Vertex {
+    Vec2 pos;  ///< design units, world space (y up)
+    Vec2 uv;  ///< texture coordinates: (0, 0) top-left of the picture, (1, 1) bottom-right
+    Color4B color;  ///< multiplies the texel (alpha = opacity)
+};
+
+/// A textured quad. Drawn as the triangles (bl, br, tl) and (br, tr, tl).
+struct Quad {
+    Vertex bl, br, tl, tr;  ///< bottom-left, bottom-right, top-left, top-right corners
+};
+
+/// Receives one frame's drawing from the scene-graph visit, in design units.
+class Renderer {
+public:
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Starts a frame (clears to the clear colour, black by default).
+    virtual void beginFrame() = 0;
+    /// Ends the frame (presents it, or keeps it for a screenshot).
+    virtual void endFrame() = 0;
+
+    /// Draws a textured quad with `blend`.
+    virtual void drawQuad(const TextureView& texture, const Quad& quad, const BlendFunc& blend) = 0;
+    /// Draws an untextured quad of one colour (colour layers); corners in design units, world space.
+    virtual void drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr,
+                               const Color4B& color, const BlendFunc& blend = BlendFunc::normal()) = 0;
+    /// Draws a textured triangle fan: vertex 0 is the hub, triangles (0, i, i + 1). `count` ≥ 3.
+    virtual void drawTriangleFan(const TextureView& texture, const Vertex* vertices, int count,
+                                 const BlendFunc& blend) = 0;
+    /// Restricts drawing to `worldRect` (design units, world space), intersected with the current
+    /// clip, until the matching popClipRect.
+    virtual void pushClipRect(const Rect& worldRect) = 0;
+    /// Restores the clip that was in force before the last pushClipRect.
+    virtual void popClipRect() = 0;
+
+    /// Sets the target size in pixels (the window's drawable size or the off-screen picture's).
+    virtual void setFrameSize(int width, int height);
+    /// Target width in pixels.
+    int getFrameWidth() const { return frameWidth_; }
+    /// Target height in pixels.
+    int getFrameHeight() const { return frameHeight_; }
+    /// Sets the design → frame mapping: pixel (y up) = offset + design × scale.
+    void setDesignTransform(float scaleX, float scaleY, const Vec2& offsetPixels);
+    /// Horizontal design-to-pixel scale.
+    float getScaleX() const { return scaleX_; }
+    /// Vertical design-to-pixel scale.
+    float getScaleY() const { return scaleY_; }
+    /// Pixel offset of design point (0, 0), y up.
+    const Vec2& getOffset() const { return offset_; }
+    /// Frame pixel (x right, y down from the top row) of a design point.
+    Vec2 designToPixel(const Vec2& design) const
+    {
+        return {offset_.x + design.x * scaleX_,
+                static_cast<float>(frameHeight_) - (offset_.y + design.y * scaleY_)};
+    }
+    /// Colour the frame is cleared to at beginFrame.
+    void setClearColor(const Color4B& c) { clearColor_ = c; }
+    const Color4B& getClearColor() const { return clearColor_; }
+
+    /// Drops whatever this backend made from texture `id` (its pixels are going away).
+    virtual void forgetTexture(uint64_t id) { (void)id; }
+    /// Tells every live renderer that texture `id` is gone (texture objects call it when destroyed).
+    static void textureDestroyed(uint64_t id);
+    /// A new unique texture id (never 0).
+    static uint64_t newTextureId();
+
+protected:
+    int frameWidth_ = 640;
+    int frameHeight_ = 960;
+    float scaleX_ = 1.f;
+    float scaleY_ = 1.f;
+    Vec2 offset_;
+    Color4B clearColor_{0, 0, 0, 255};
+};
+
+} // namespace zen

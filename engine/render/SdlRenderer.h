@@ -1,0 +1,106 @@
+#pragma once
+// The SDL2 backend: draws through SDL_Renderer (SDL_RenderGeometry) into a window or into an
+// off-screen software surface (screenshots and pixel tests without a display).
+
+#include "engine/render/QuadTiling.h"
+#include "engine/render/Renderer.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace zen {
+
+class Image;
+
+/// Draws with SDL2. Blend functions SDL has built in are used as such; others become custom
+/// blend modes where the backend supports them, else the nearest built-in mode.
+class SdlRenderer : public Renderer {
+public:
+    /// A renderer for `window` (which the caller keeps), hardware-accelerated when possible,
+    /// synchronised to the display's refresh when `vsync`. Null (logged) on failure.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    /// A renderer drawing into a software surface of `width` × `height` pixels. Null (logged) on failure.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    ~SdlRenderer() override;
+
+    void beginFrame() override;
+    void endFrame() override;
+    void drawQuad(const TextureView& texture, const Quad& quad, const BlendFunc& blend) override;
+    void drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr, const Color4B& color,
+                       const BlendFunc& blend = BlendFunc::normal()) override;
+    void drawTriangleFan(const TextureView& texture, const Vertex* vertices, int count,
+                         const BlendFunc& blend) override;
+    void pushClipRect(const Rect& worldRect) override;
+    void popClipRect() override;
+    /// Window: records the drawable size. Off-screen: replaces the target picture (cleared to black).
+    void setFrameSize(int width, int height) override;
+    void forgetTexture(uint64_t id) override;
+
+    /// True when drawing into an off-screen surface.
+    bool isOffscreen() const { return surface_ != nullptr; }
+    /// True when the backend accepts custom blend modes (else built-in modes stand in).
+    bool supportsCustomBlend() const { return customBlend_; }
+    /// Window: the next endFrame keeps a copy of the frame before presenting it.
+    void requestCapture() { captureRequested_ = true; }
+    /// The drawn picture: off-screen, the target as it is now; window, the last captured frame.
+    /// False when there is nothing to read.
+    bool readPixels(Image& out);
+    /// Writes readPixels' picture as a PNG file. False (logged) on failure.
+    bool savePng(const std::string& path);
+    /// Geometry submissions sent to SDL during the last frame (after batching).
+    std::size_t submissionsLastFrame() const { return submissionsLast_; }
+    /// Textures this renderer holds copies of.
+    std::size_t textureCount() const { return textures_.size(); }
+    /// The SDL renderer (for the host's use).
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        int width = 0, height = 0;
+        TextureParams params;
+        bool paramsSet = false;
+    };
+    struct ClipState {
+        int x = 0, y = 0, w = 0, h = 0;  // pixels
+    };
+
+    SdlRenderer();
+    bool probeCustomBlend();
+    SDL_Texture* textureFor(const TextureView& view);
+    int blendModeFor(const BlendFunc& blend) const;
+    void batchFor(SDL_Texture* texture, int blendMode);
+    void appendQuad(const Quad& q);
+    void flush();
+    void applyClip();
+    void destroyTextures();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // off-screen target, else null
+    bool customBlend_ = false;
+    bool captureRequested_ = false;
+    std::unique_ptr<Image> captured_;
+    std::unordered_map<uint64_t, TextureEntry> textures_;
+    int maxTextureWidth_ = 0, maxTextureHeight_ = 0;
+
+    // The batch being collected: consecutive draws with one texture and one blend mode.
+    SDL_Texture* batchTexture_ = nullptr;
+    int batchBlend_ = -1;
+    struct Batch;
+    std::unique_ptr<Batch> batch_;  // vertices and indices waiting for SDL_RenderGeometry
+    std::vector<ClipState> clips_;
+    bool clipEmpty_ = false;
+    std::size_t submissions_ = 0, submissionsLast_ = 0;
+    QuadPieces pieces_;
+};
+
+} // namespace zen

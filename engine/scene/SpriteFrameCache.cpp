@@ -1,0 +1,155 @@
+#include "engine/scene/SpriteFrameCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Plist.h"
+#include "engine/scene/TextureCache.h"
+
+namespace zen {
+
+namespace {
+
+// A member that must be a whole number; false when missing or not a number.
+bool wholeNumber(const PlistValue& dict, const char* key, int& out)
+{
+    const PlistValue* v = dict.get(key);
+    if (!v || !(v->isInteger() || v->isReal()))
+        return false;
+    out = v->asInt();
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+SpriteFrameCache& SpriteFrameCache::instance()
+{
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
+{
+    std::string sheetPath = FileUtils::instance().fullPathForFilename(plist);
+    PlistValue root;
+    if (!readPlistFile(sheetPath, root))
+        return false;
+    if (!root.isDict() || root.getString("format") != "zen-sheet" || root.getInt("version", 0) != 1) {
+        log("%s is not a version 1 sprite sheet.", plist.c_str());
+        return false;
+    }
+    std::string picture = root.getString("texture");
+    if (picture.empty()) {
+        log("The sprite sheet %s names no picture.", plist.c_str());
+        return false;
+    }
+    Texture2D* texture = TextureCache::instance().addImage(folderOf(sheetPath) + picture);
+    if (!texture)
+        return false;
+    const PlistValue* frames = root.get("frames");
+    if (!frames || !frames->isDict()) {
+        log("The sprite sheet %s has no frames dictionary.", plist.c_str());
+        return false;
+    }
+
+    std::vector<std::string>& names = sheets_[sheetPath];
+    names.clear();
+    const int texW = texture->getPixelWidth(), texH = texture->getPixelHeight();
+    for (std::size_t i = 0; i < frames->size(); ++i) {
+        const std::string& name = frames->keyAt(i);
+        const PlistValue* f = frames->at(i);
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!f || !f->isDict() || !wholeNumber(*f, "x", x) || !wholeNumber(*f, "y", y) || !wholeNumber(*f, "w", w) ||
+            !wholeNumber(*f, "h", h)) {
+            log("Frame %s of %s lacks its rectangle; skipped.", name.c_str(), plist.c_str());
+            continue;
+        }
+        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > texW || y + h > texH) {
+            log("Frame %s of %s lies outside its picture; skipped.", name.c_str(), plist.c_str());
+            continue;
+        }
+        int sw = w, sh = h;
+        wholeNumber(*f, "sw", sw);
+        wholeNumber(*f, "sh", sh);
+        if (sw <= 0 || sh <= 0) {
+            sw = w;
+            sh = h;
+        }
+        Vec2 offset{f->getFloat("ox", 0.f), f->getFloat("oy", 0.f)};
+        SpriteFrame* frame = SpriteFrame::create(texture, Rect(static_cast<float>(x), static_cast<float>(y),
+                                                               static_cast<float>(w), static_cast<float>(h)),
+                                                 offset, Size(static_cast<float>(sw), static_cast<float>(sh)));
+        frames_[name] = Entry{frame, sheetPath};
+        names.push_back(name);
+    }
+    return true;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
+{
+    auto sheet = sheets_.find(FileUtils::instance().fullPathForFilename(plist));
+    if (sheet == sheets_.end())
+        return;
+    for (const std::string& name : sheet->second) {
+        auto it = frames_.find(name);
+        // A later sheet may have replaced this frame: its frame stays.
+        if (it != frames_.end() && it->second.sheet == sheet->first)
+            frames_.erase(it);
+    }
+    sheets_.erase(sheet);
+}
+
+bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const
+{
+    return sheets_.count(FileUtils::instance().fullPathForFilename(plist)) != 0;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrame(const std::string& name) const
+{
+    auto it = frames_.find(name);
+    if (it == frames_.end()) {
+        log("There is no sprite frame %s.", name.c_str());
+        return nullptr;
+    }
+    return it->second.frame.get();
+}
+
+bool SpriteFrameCache::hasFrame(const std::string& name) const
+{
+    return frames_.count(name) != 0;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
+{
+    if (!frame)
+        return;
+    frames_[name] = Entry{frame, std::string()};
+}
+
+void SpriteFrameCache::removeSpriteFrame(const std::string& name)
+{
+    frames_.erase(name);
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames()
+{
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (it->second.frame->getReferenceCount() == 1)
+            it = frames_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SpriteFrameCache::removeAll()
+{
+    frames_.clear();
+    sheets_.clear();
+}
+
+} // namespace zen

@@ -1,0 +1,64 @@
+#pragma once
+// Builds each screen from its scene tag, switches to it and keeps the back stack.
+
+#include <deque>
+#include <map>
+#include <string>
+
+#include "game/data/GameEnums.h"
+
+class CBaseLayer;
+
+/// Process-wide scene switcher. Each screen is a CBaseScene holding one main layer made by the
+/// factory of its tag; the back stack holds the tags to return to.
+class CSceneManager {
+public:
+    /// Builds the main layer of a screen; null when the screen cannot be built.
+    using LayerFactory = CBaseLayer* (*)();
+
+    /// The manager (a static object that lives for the whole process).
+    static CSceneManager* sharedManager();
+
+    /// Builds the screen of `tag` and shows it with a 0.3 s fade through black (directly when no
+    /// scene runs yet); `record` pushes the screen being left onto the back stack.
+    void runSceneByTag(SceneTag tag, bool record);
+    /// Shows an empty intermediate scene first, which calls runSceneByTag one frame later.
+    void runSceneWithTransitionByTag(SceneTag tag, bool record);
+    /// Returns to the last screen of the back stack (the home screen when it is empty); never recorded.
+    void runPrevScene();
+    /// runPrevScene through the intermediate scene.
+    void runPrevSceneWithTransition();
+    /// Empties the back stack.
+    void clearSceneRecord();
+    /// The screen shown now (SCENE_NONE before the first one).
+    SceneTag getCurrentSceneTag() const { return m_eCurrentTag; }
+    /// The main layer of the scene the director runs; null when none runs or it is not a screen.
+    CBaseLayer* getMainLayer() const;
+
+    /// The back stack; the last element is the screen to return to.
+    const std::deque<SceneTag>& getSceneRecord() const { return m_dqSceneRecord; }
+    /// True when `tag` has a factory.
+    bool hasFactory(SceneTag tag) const { return m_mapFactories.count(tag) != 0; }
+    /// Replaces the factory of `tag` (null removes it); for tests and development tools only.
+    void setFactory(SceneTag tag, LayerFactory factory);
+    /// Back to the state at start: no screen, empty back stack, the built-in factories (tests).
+    void restoreDefaults();
+
+    /// The tag of a development name such as "splash" or "hub"; false when the name is unknown.
+    static bool tagForName(const std::string& name, SceneTag& tag);
+    /// The development name of `tag` ("" for a tag without one).
+    static std::string nameForTag(SceneTag tag);
+
+private:
+    CSceneManager();
+    CSceneManager(const CSceneManager&) = delete;
+    CSceneManager& operator=(const CSceneManager&) = delete;
+    /// Fills the factory table with every screen the game has.
+    void fillFactories();
+    /// The tag that going back leads to; pops it from the back stack.
+    SceneTag popPrevTag();
+
+    SceneTag m_eCurrentTag = SCENE_NONE;              ///< the screen shown now
+    std::map<SceneTag, LayerFactory> m_mapFactories;  ///< main-layer factory of each screen
+    std::deque<SceneTag> m_dqSceneRecord;             ///< the back stack
+};

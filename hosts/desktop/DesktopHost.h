@@ -1,0 +1,63 @@
+#pragma once
+// The Linux host: SDL window (or off-screen target), input, frame pacing, lifecycle events.
+
+#include "engine/base/Geometry.h"
+#include "hosts/desktop/AppDelegate.h"
+#include "hosts/desktop/HostArguments.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace zen {
+
+class Renderer;
+class SdlRenderer;
+
+/// Runs an AppDelegate: starts SDL and the folders, makes the window or the off-screen target and
+/// the renderer, feeds the director frames, touches (left mouse button, one touch, in design units)
+/// and keys (Escape and Backspace: back; F1: menu), reports minimise / restore as background /
+/// foreground, and quits when the window closes, the director ends or the frame count is reached.
+class DesktopHost {
+public:
+    explicit DesktopHost(const HostArguments& args);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Starts SDL, the folders, the window or off-screen target and the renderer, and hands them to
+    /// the director. False (logged) on failure.
+    bool start();
+    /// Launches `app` and runs frames until the end; saves the screenshot if one was asked for.
+    /// Returns the exit code: 0, or 1 when launching or the screenshot failed.
+    int run(AppDelegate& app);
+    /// Applies one SDL event: input to the director's dispatchers, window changes, quitting.
+    void handleEvent(const SDL_Event& event, AppDelegate& app);
+
+    /// True once the user closed the window (or SDL asked to quit).
+    bool quitRequested() const { return quit_; }
+    /// True while the window is minimised.
+    bool inBackground() const { return background_; }
+    /// The renderer in use (null before start).
+    Renderer* renderer() const { return renderer_.get(); }
+    /// Frames run so far.
+    long framesRun() const { return frames_; }
+
+private:
+    void updateFrameSize();
+    Vec2 windowToPixels(int x, int y) const;
+    bool saveScreenshot();
+    void pace(uint64_t frameStart);
+
+    HostArguments args_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    SdlRenderer* sdl_ = nullptr;  // renderer_ when it is an SDL renderer
+    bool sdlStarted_ = false;
+    bool quit_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    long frames_ = 0;
+};
+
+} // namespace zen

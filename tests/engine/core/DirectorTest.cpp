@@ -1,0 +1,418 @@
+// The director: screen geometry, the frame step order, scene switching and transitions.
+#include "engine/core/Director.h"
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/scene_core/SceneTestSupport.h"
+
+#include <cmath>
+
+using namespace zen;
+using zentest::DirectorTest;
+using zentest::JournalNode;
+
+namespace {
+
+// ---- geometry ---------------------------------------------------------------------------------
+
+struct GeometryCase {
+    const char* name;
+    Size frame;
+    float scale;
+    Size visible;
+    Vec2 origin;
+};
+
+void PrintTo(const GeometryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DirectorGeometry : public DirectorTest, public ::testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(DirectorGeometry, FixedWidthShowsTheWholeFrameWithTheDesignCentred)
+{
+    const GeometryCase& c = GetParam();
+    director()->setFrameSize(c.frame);
+    director()->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::FixedWidth);
+    EXPECT_FLOAT_EQ(director()->getViewScale(), c.scale);
+    EXPECT_NEAR(director()->getVisibleSize().width, c.visible.width, 1e-3);
+    EXPECT_NEAR(director()->getVisibleSize().height, c.visible.height, 1e-3);
+    EXPECT_NEAR(director()->getVisibleOrigin().x, c.origin.x, 1e-3);
+    EXPECT_NEAR(director()->getVisibleOrigin().y, c.origin.y, 1e-3);
+    EXPECT_EQ(director()->getWinSize(), Size(640.f, 960.f));
+
+    // The frame's corners are the visible rectangle's corners (pixels y down, design y up).
+    Vec2 topLeft = director()->convertFrameToDesign({0.f, 0.f});
+    Vec2 bottomRight = director()->convertFrameToDesign({c.frame.width, c.frame.height});
+    EXPECT_NEAR(topLeft.x, c.origin.x, 1e-3);
+    EXPECT_NEAR(topLeft.y, c.origin.y + c.visible.height, 1e-3);
+    EXPECT_NEAR(bottomRight.x, c.origin.x + c.visible.width, 1e-3);
+    EXPECT_NEAR(bottomRight.y, c.origin.y, 1e-3);
+    // And back.
+    Vec2 px = director()->convertDesignToFrame({320.f, 480.f});
+    EXPECT_NEAR(px.x, c.frame.width / 2, 1e-2);
+    EXPECT_NEAR(px.y, c.frame.height / 2, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DirectorGeometry,
+    ::testing::Values(GeometryCase{"design_2x3", {640, 960}, 1.f, {640, 960}, {0, 0}},
+                      GeometryCase{"retina_2x3", {1280, 1920}, 2.f, {640, 960}, {0, 0}},
+                      GeometryCase{"hd_9x16", {720, 1280}, 1.125f, {640, 1137.7778f}, {0, -88.8889f}},
+                      GeometryCase{"tall_1080x2340", {1080, 2340}, 1.6875f, {640, 1386.6667f}, {0, -213.3333f}},
+                      GeometryCase{"tablet_3x4", {768, 1024}, 1.2f, {640, 853.3333f}, {0, 53.3333f}}),
+    [](const ::testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DirectorTest, RendererFollowsTheGeometry)
+{
+    zentest::CaptureRenderer r;
+    director()->setFrameSize({720.f, 1280.f});
+    director()->setRenderer(&r);
+    EXPECT_EQ(r.getFrameWidth(), 720);
+    EXPECT_EQ(r.getFrameHeight(), 1280);
+    // The design rectangle's bottom-left corner lands 100 pixels above the frame's bottom.
+    Vec2 px = r.designToPixel({0.f, 0.f});
+    EXPECT_NEAR(px.x, 0.f, 1e-3);
+    EXPECT_NEAR(px.y, 1280.f - 100.f, 1e-2);
+    Vec2 px2 = director()->convertDesignToFrame({100.f, 700.f});
+    Vec2 px3 = r.designToPixel({100.f, 700.f});
+    EXPECT_NEAR(px2.x, px3.x, 1e-2);
+    EXPECT_NEAR(px2.y, px3.y, 1e-2);
+}
+
+TEST_F(DirectorTest, BadSizesAreRefusedWithALogLine)
+{
+    zentest::LogCapture logs;
+    director()->setFrameSize({0.f, 100.f});
+    director()->setDesignResolutionSize(-1.f, 960.f, ResolutionPolicy::FixedWidth);
+    director()->setAnimationInterval(0.0);
+    EXPECT_EQ(director()->getFrameSize(), Size(640.f, 960.f));
+    EXPECT_EQ(director()->getDesignResolutionSize(), Size(640.f, 960.f));
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(logs.lines.size(), 3u);
+}
+
+// ---- the frame ---------------------------------------------------------------------------------
+
+TEST_F(DirectorTest, AFrameUpdatesThenSwapsThenDrawsThenDrains)
+{
+    zentest::CaptureRenderer r;
+    director()->setRenderer(&r);
+
+    RefPtr<Scene> first = Scene::create();
+    JournalNode* a = JournalNode::create("a", &journal);
+    first->addChild(a);
+    a->scheduleUpdate();
+    director()->runWithScene(first);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);  // swapped in by the next frame
+    director()->stepFrame(1.f / 60.f);
+    EXPECT_EQ(director()->getRunningScene(), first.get());
+    // Not running before the swap, so no update in the first frame; entered, then drawn.
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "a:finish", "a:draw"}));
+    EXPECT_EQ(r.begun, 1);
+    EXPECT_EQ(r.ended, 1);
+
+    journal.clear();
+    RefPtr<Scene> second = Scene::create();
+    second->addChild(JournalNode::create("b", &journal));
+    director()->replaceScene(second);
+    director()->stepFrame(1.f / 60.f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "a:exitStart", "a:exit", "a:cleanup", "b:enter",
+                                                 "b:finish", "b:draw"}));
+    EXPECT_FALSE(director()->getScheduler()->isUpdateScheduled(a));  // cleaned up with its scene
+
+    // Objects autoreleased during the frame are gone after it.
+    RefPtr<Node> probe = Node::create();
+    EXPECT_EQ(probe->getReferenceCount(), 2u);
+    director()->stepFrame(1.f / 60.f);
+    EXPECT_EQ(probe->getReferenceCount(), 1u);
+}
+
+TEST_F(DirectorTest, AStoppedDirectorStepsNothingAndRestartsWithAZeroFrame)
+{
+    zentest::CaptureRenderer r;
+    director()->setRenderer(&r);
+    RefPtr<Scene> scene = Scene::create();
+    JournalNode* n = JournalNode::create("n", &journal);
+    scene->addChild(n);
+    director()->runWithScene(scene);
+    director()->stepFrame(0.1f);
+    n->schedule(&JournalNode::tick, 0.f);
+    RefPtr<Node> mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(MoveBy::create(1.f, {100.f, 0.f}));
+
+    director()->stopAnimation();
+    EXPECT_FALSE(director()->isAnimating());
+    const int drawn = r.begun;
+    for (int i = 0; i < 5; ++i)
+        director()->stepFrame(0.1f);
+    EXPECT_EQ(n->ticks, 0);
+    EXPECT_EQ(mover->getPositionX(), 0.f);
+    EXPECT_EQ(r.begun, drawn);
+
+    director()->startAnimation();
+    director()->stepFrame(5.f);  // a long pause is not a frame's worth of movement
+    EXPECT_EQ(n->ticks, 1);
+    EXPECT_EQ(n->lastDt, 0.f);
+    EXPECT_EQ(mover->getPositionX(), 0.f);
+    director()->stepFrame(0.25f);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 25.f);
+}
+
+TEST_F(DirectorTest, NegativeDtCountsAsZero)
+{
+    RefPtr<JournalNode> n = JournalNode::create("n", nullptr);
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(n);
+    director()->runWithScene(scene);
+    director()->stepFrame(0.f);
+    n->schedule(&JournalNode::tick, 0.f);
+    director()->stepFrame(-3.f);
+    EXPECT_EQ(n->lastDt, 0.f);
+}
+
+TEST_F(DirectorTest, PushedScenesKeepTheirCallbacksAndComeBackOnPop)
+{
+    RefPtr<Scene> below = Scene::create();
+    JournalNode* b = JournalNode::create("below", &journal);
+    below->addChild(b);
+    director()->runWithScene(below);
+    director()->stepFrame(0.1f);
+    b->schedule(&JournalNode::tick, 0.f);
+
+    RefPtr<Scene> top = Scene::create();
+    top->addChild(JournalNode::create("top", &journal));
+    director()->pushScene(top);
+    director()->stepFrame(0.1f);  // below ticks once, then is covered
+    EXPECT_EQ(director()->getRunningScene(), top.get());
+    EXPECT_FALSE(b->isRunning());
+    director()->stepFrame(0.1f);
+    EXPECT_EQ(b->ticks, 1);
+    EXPECT_TRUE(b->isScheduled(&JournalNode::tick));  // exited, not cleaned up
+
+    director()->popScene();
+    director()->stepFrame(0.1f);
+    EXPECT_EQ(director()->getRunningScene(), below.get());
+    director()->stepFrame(0.1f);
+    EXPECT_EQ(b->ticks, 2);
+    EXPECT_EQ(zentest::namesWith(journal, "cleanup"), std::vector<std::string>{"top"});
+
+    director()->popScene();  // nothing left: the director ends
+    EXPECT_TRUE(director()->isEndRequested());
+}
+
+TEST_F(DirectorTest, EndTakesTheSceneDownAndStopsEverything)
+{
+    RefPtr<Scene> scene = Scene::create();
+    JournalNode* n = JournalNode::create("n", &journal);
+    scene->addChild(n);
+    director()->runWithScene(scene);
+    director()->stepFrame(0.1f);
+    n->schedule(&JournalNode::tick, 0.f);
+    director()->end();
+    EXPECT_TRUE(director()->isEndRequested());
+    director()->stepFrame(0.1f);
+    director()->stepFrame(0.1f);
+    EXPECT_EQ(n->ticks, 0);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(zentest::namesWith(journal, "exit"), std::vector<std::string>{"n"});
+    EXPECT_EQ(zentest::namesWith(journal, "cleanup"), std::vector<std::string>{"n"});
+}
+
+TEST_F(DirectorTest, RunWithSceneWhileOneRunsReplacesIt)
+{
+    zentest::LogCapture logs;
+    RefPtr<Scene> a = Scene::create(), b = Scene::create();
+    director()->runWithScene(a);
+    director()->stepFrame(0.1f);
+    director()->runWithScene(b);
+    director()->stepFrame(0.1f);
+    EXPECT_EQ(director()->getRunningScene(), b.get());
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_EQ(logs.lines.size(), 1u);
+    director()->runWithScene(nullptr);
+    EXPECT_EQ(logs.lines.size(), 2u);
+    EXPECT_EQ(director()->getRunningScene(), b.get());
+}
+
+TEST_F(DirectorTest, ResetRestoresTheDefaults)
+{
+    zentest::CaptureRenderer r;
+    director()->setFrameSize({1080.f, 2340.f});
+    director()->setAnimationInterval(1.0 / 30.0);
+    director()->setRenderer(&r);
+    director()->getScheduler()->setTimeScale(0.25f);
+    director()->stopAnimation();
+    RefPtr<Layer> layer = Layer::create();
+    layer->setTouchEnabled(true);
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(layer);
+    director()->startAnimation();
+    director()->runWithScene(scene);
+    director()->stepFrame(0.1f);
+    ASSERT_TRUE(director()->getTouchDispatcher()->isRegistered(layer.get()));
+
+    director()->reset();
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_FALSE(layer->isRunning());
+    EXPECT_FALSE(director()->getTouchDispatcher()->isRegistered(layer.get()));
+    EXPECT_EQ(director()->getFrameSize(), Size(640.f, 960.f));
+    EXPECT_EQ(director()->getVisibleSize(), Size(640.f, 960.f));
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_TRUE(director()->isAnimating());
+    EXPECT_EQ(director()->getRenderer(), nullptr);
+    EXPECT_EQ(director()->getScheduler()->getTimeScale(), 1.f);
+
+    // Actions still run after a reset (the action manager is scheduled again).
+    RefPtr<Scene> again = Scene::create();
+    RefPtr<Node> mover = Node::create();
+    again->addChild(mover);
+    director()->runWithScene(again);
+    director()->stepFrame(0.f);
+    mover->runAction(MoveBy::create(1.f, {10.f, 0.f}));
+    director()->stepFrame(0.5f);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 5.f);
+}
+
+// ---- the fade transition -------------------------------------------------------------------------
+
+class FadeTest : public DirectorTest {
+protected:
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        oldScene = Scene::create();
+        oldScene->addChild(JournalNode::create("old", &journal));
+        director()->runWithScene(oldScene);
+        director()->stepFrame(dt);
+        journal.clear();
+        newScene = Scene::create();
+        newScene->addChild(JournalNode::create("new", &journal));
+    }
+    static constexpr float dt = 1.f / 60.f;
+    RefPtr<Scene> oldScene, newScene;
+};
+
+TEST_F(FadeTest, FadesThroughBlackAndHandsOverAfterTheDuration)
+{
+    RefPtr<TransitionFade> fade = TransitionFade::create(0.3f, newScene);
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->getOutScene(), oldScene.get());
+    director()->replaceScene(fade);
+    director()->stepFrame(dt);  // the fade comes on screen
+    EXPECT_EQ(director()->getRunningScene(), fade.get());
+    EXPECT_EQ(journal, (std::vector<std::string>{"old:exitStart", "new:enter"}));
+    EXPECT_FALSE(director()->getTouchDispatcher()->isDispatchEvents());
+    EXPECT_FALSE(director()->getKeypadDispatcher()->isDispatchEvents());
+
+    int peakFrame = 0;
+    uint8_t peak = 0;
+    int frames = 0;
+    while (director()->getRunningScene() != newScene.get() && frames < 100) {
+        director()->stepFrame(dt);
+        ++frames;
+        if (fade->getCoverOpacity() > peak) {
+            peak = fade->getCoverOpacity();
+            peakFrame = frames;
+        }
+        if (frames < 9) {
+            EXPECT_FALSE(fade->isShowingInScene()) << frames;
+        } else if (frames < 18) {
+            EXPECT_TRUE(fade->isShowingInScene()) << frames;
+        }
+    }
+    // 0.3 s at 60 frames per second: 18 frames of fading, then the new scene is the running one.
+    EXPECT_EQ(frames, 18);
+    EXPECT_EQ(peak, 255);
+    EXPECT_EQ(peakFrame, 9);
+    EXPECT_EQ(journal, (std::vector<std::string>{"old:exitStart", "new:enter", "old:exit", "old:cleanup",
+                                                 "new:finish"}));
+    EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
+    EXPECT_TRUE(newScene->isRunning());
+    EXPECT_FALSE(oldScene->isRunning());
+}
+
+TEST_F(FadeTest, DrawsTheOldSceneThenTheNewOneUnderTheCover)
+{
+    zentest::CaptureRenderer r;
+    director()->setRenderer(&r);
+    director()->replaceScene(TransitionFade::create(0.3f, newScene));
+    director()->stepFrame(dt);
+    director()->stepFrame(dt);
+    EXPECT_EQ(zentest::namesWith(journal, "draw").back(), "old");
+    ASSERT_EQ(r.solids.size(), 1u);  // the cover, black, on top
+    EXPECT_EQ(r.solids[0].color.r, 0);
+    EXPECT_GT(r.solids[0].color.a, 0);
+    EXPECT_NEAR(r.solids[0].tr.x, 640.f, 1e-3);
+    EXPECT_NEAR(r.solids[0].tr.y, 960.f, 1e-3);
+    for (int i = 0; i < 10; ++i)
+        director()->stepFrame(dt);
+    EXPECT_EQ(zentest::namesWith(journal, "draw").back(), "new");
+}
+
+TEST_F(FadeTest, TouchesAreDroppedDuringTheFade)
+{
+    struct Grab : TouchDelegate {
+        int began = 0, ended = 0, cancelled = 0;
+        bool onTouchBegan(Touch*) override { return ++began > 0; }
+        void onTouchEnded(Touch*) override { ++ended; }
+        void onTouchCancelled(Touch*) override { ++cancelled; }
+    } grab;
+    TouchDispatcher* td = director()->getTouchDispatcher();
+    td->addTargetedDelegate(&grab, 0, false);
+    td->touchBegan(1, {10.f, 10.f});  // before the fade: claimed
+    director()->replaceScene(TransitionFade::create(0.3f, newScene));
+    director()->stepFrame(dt);
+    td->touchBegan(2, {10.f, 10.f});
+    td->touchEnded(1, {10.f, 10.f});  // a button must not fire under a changing scene
+    EXPECT_EQ(grab.began, 1);
+    EXPECT_EQ(grab.ended, 0);
+    EXPECT_EQ(grab.cancelled, 1);
+    td->removeDelegate(&grab);
+}
+
+TEST_F(FadeTest, ReplacedBeforeTheEndTheFadeTakesBothScenesDown)
+{
+    RefPtr<TransitionFade> fade = TransitionFade::create(0.3f, newScene);
+    director()->replaceScene(fade);
+    step(3);
+    RefPtr<Scene> third = Scene::create();
+    director()->replaceScene(third);
+    director()->stepFrame(dt);
+    EXPECT_EQ(director()->getRunningScene(), third.get());
+    EXPECT_FALSE(newScene->isRunning());
+    EXPECT_FALSE(oldScene->isRunning());
+    EXPECT_EQ(zentest::namesWith(journal, "exit"), (std::vector<std::string>{"old", "new"}));
+    EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
+}
+
+TEST_F(FadeTest, AFadeAsTheFirstSceneJustFadesIn)
+{
+    director()->reset();
+    journal.clear();
+    RefPtr<TransitionFade> fade = TransitionFade::create(0.2f, newScene);
+    EXPECT_EQ(fade->getOutScene(), nullptr);
+    director()->runWithScene(fade);
+    director()->stepFrame(dt);
+    EXPECT_TRUE(fade->isShowingInScene());
+    step(13);
+    EXPECT_EQ(director()->getRunningScene(), newScene.get());
+    EXPECT_EQ(journal, (std::vector<std::string>{"new:enter", "new:finish"}));
+}
+
+TEST_F(FadeTest, RefusesANullScene)
+{
+    zentest::LogCapture logs;
+    EXPECT_EQ(TransitionFade::create(0.3f, nullptr), nullptr);
+    EXPECT_EQ(logs.lines.size(), 1u);
+}
+
+} // namespace

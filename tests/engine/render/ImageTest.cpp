@@ -1,0 +1,69 @@
+// Pictures in memory: decoding, encoding, pixel access.
+#include "engine/render/Image.h"
+#include "tests/engine/render/PixelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace zen;
+using namespace zentest;
+
+TEST(Image, PngRoundTripKeepsEveryPixelIncludingAlpha)
+{
+    TempDir dir;
+    Image img(3, 2, Color4B{0, 0, 0, 0});
+    img.setPixel(0, 0, Color4B{255, 0, 0, 255});
+    img.setPixel(2, 1, Color4B{10, 20, 30, 40});
+    writePng(dir.file("a.png"), img);
+    Image back;
+    ASSERT_TRUE(back.loadFile(dir.file("a.png")));
+    ASSERT_EQ(back.width(), 3);
+    ASSERT_EQ(back.height(), 2);
+    EXPECT_EQ(back.pixel(0, 0), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(back.pixel(2, 1), (Color4B{10, 20, 30, 40}));
+    EXPECT_EQ(back.pixel(1, 1), (Color4B{0, 0, 0, 0}));
+}
+
+TEST(Image, DecodesFromMemory)
+{
+    TempDir dir;
+    writePng(dir.file("m.png"), Image(2, 2, Color4B{1, 2, 3, 255}));
+    std::ifstream in(dir.file("m.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image img;
+    ASSERT_TRUE(img.loadMemory(bytes.data(), bytes.size()));
+    EXPECT_EQ(img.pixel(1, 1), (Color4B{1, 2, 3, 255}));
+}
+
+TEST(Image, UnreadableFilesFailWithOneLogLine)
+{
+    TempDir dir;
+    {
+        std::ofstream junk(dir.file("junk.png"));
+        junk << "not a picture";
+    }
+    for (const std::string& path : {dir.file("missing.png"), dir.file("junk.png")}) {
+        LogCapture logs;
+        Image img(1, 1);
+        EXPECT_FALSE(img.loadFile(path));
+        EXPECT_EQ(logs.lines.size(), 1u) << path;
+    }
+    LogCapture logs;
+    EXPECT_FALSE(Image().savePng(dir.file("empty.png")));
+    EXPECT_FALSE(Image(1, 1).savePng(dir.file("no/such/folder/x.png")));
+    EXPECT_EQ(logs.lines.size(), 2u);
+}
+
+TEST(Image, PixelAccessOutsideThePictureIsHarmless)
+{
+    Image img(2, 2, Color4B{5, 5, 5, 5});
+    img.setPixel(-1, 0, Color4B{9, 9, 9, 9});
+    img.setPixel(2, 0, Color4B{9, 9, 9, 9});
+    EXPECT_EQ(img.pixel(-1, 0), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(img.pixel(0, 5), (Color4B{0, 0, 0, 0}));
+    img.fillRect(1, -3, 10, 4, Color4B{7, 7, 7, 7});
+    EXPECT_EQ(img.pixel(1, 0), (Color4B{7, 7, 7, 7}));
+    EXPECT_EQ(img.pixel(0, 0), (Color4B{5, 5, 5, 5}));
+    EXPECT_EQ(img.pixel(1, 1), (Color4B{5, 5, 5, 5}));
+}

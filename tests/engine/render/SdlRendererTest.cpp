@@ -1,0 +1,404 @@
+// The off-screen SDL renderer: where things land, how they blend, wrap and clip.
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
+#include "tests/engine/render/PixelTestSupport.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace zen;
+using namespace zentest;
+
+namespace {
+
+// A texture over an image kept by the test.
+struct TestTexture {
+    Image image;
+    TextureView view;
+    explicit TestTexture(Image img, TextureParams params = {}) : image(std::move(img))
+    {
+        view.id = Renderer::newTextureId();
+        view.width = image.width();
+        view.height = image.height();
+        view.pixels = image.data();
+        view.params = params;
+    }
+    ~TestTexture() { Renderer::textureDestroyed(view.id); }
+};
+
+// An axis-aligned quad from (x0, y0) to (x1, y1) in design units with texture rectangle
+// [u0, u1] × [v0, v1] (v0 at the top).
+Quad rectQuad(float x0, float y0, float x1, float y1, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1,
+              Color4B color = kWhite)
+{
+    Quad q;
+    q.bl = Vertex{{x0, y0}, {u0, v1}, color};
+    q.br = Vertex{{x1, y0}, {u1, v1}, color};
+    q.tl = Vertex{{x0, y1}, {u0, v0}, color};
+    q.tr = Vertex{{x1, y1}, {u1, v0}, color};
+    return q;
+}
+
+TextureParams nearest(TextureWrap s = TextureWrap::Clamp, TextureWrap t = TextureWrap::Clamp)
+{
+    return TextureParams{TextureFilter::Nearest, s, t};
+}
+
+// Four texels in a row: red, green, blue, white.
+Image fourColumns()
+{
+    Image img(4, 1);
+    img.setPixel(0, 0, kRed);
+    img.setPixel(1, 0, kGreen);
+    img.setPixel(2, 0, kBlue);
+    img.setPixel(3, 0, kWhite);
+    return img;
+}
+
+class OffscreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        r = SdlRenderer::createOffscreen(64, 64);
+        ASSERT_TRUE(r);
+    }
+    Image frame()
+    {
+        Image img;
+        EXPECT_TRUE(r->readPixels(img));
+        return img;
+    }
+    std::unique_ptr<SdlRenderer> r;
+};
+
+} // namespace
+
+TEST_F(OffscreenTest, ClearsToTheClearColour)
+{
+    r->setClearColor(Color4B{10, 20, 30, 255});
+    r->beginFrame();
+    r->endFrame();
+    Image img = frame();
+    ASSERT_EQ(img.width(), 64);
+    ASSERT_EQ(img.height(), 64);
+    EXPECT_PIXEL(img, 0, 0, (Color4B{10, 20, 30, 255}));
+    EXPECT_PIXEL(img, 63, 63, (Color4B{10, 20, 30, 255}));
+}
+
+TEST_F(OffscreenTest, DesignYPointsUpAndTheDesignTransformScalesAndShifts)
+{
+    struct Case {
+        float scale;
+        Vec2 offset;
+        int px0, py0, px1, py1;  // expected filled pixel rectangle, rows from the top
+    };
+    // A design square (0, 0)–(8, 8).
+    const Case cases[] = {
+        {1.f, {0, 0}, 0, 56, 8, 64},
+        {2.f, {0, 0}, 0, 48, 16, 64},
+        {2.f, {10, 4}, 10, 44, 26, 60},
+    };
+    for (const Case& c : cases) {
+        r->setDesignTransform(c.scale, c.scale, c.offset);
+        r->beginFrame();
+        r->drawSolidQuad({0, 0}, {8, 0}, {0, 8}, {8, 8}, kRed);
+        r->endFrame();
+        Image img = frame();
+        EXPECT_PIXEL(img, c.px0 + 1, c.py0 + 1, kRed);
+        EXPECT_PIXEL(img, c.px1 - 2, c.py1 - 2, kRed);
+        EXPECT_PIXEL(img, c.px1 + 1, c.py0 + 1, kBlack);
+        EXPECT_PIXEL(img, c.px0 + 1, c.py0 - 2, kBlack);
+        Vec2 p = r->designToPixel(Vec2{8, 8});
+        EXPECT_FLOAT_EQ(p.x, static_cast<float>(c.px1));
+        EXPECT_FLOAT_EQ(p.y, static_cast<float>(c.py0));
+    }
+}
+
+TEST_F(OffscreenTest, TexturedQuadShowsThePictureTheRightWayRound)
+{
+    Image pic(2, 2);
+    pic.setPixel(0, 0, kRed);  // top-left
+    pic.setPixel(1, 0, kGreen);  // top-right
+    pic.setPixel(0, 1, kBlue);  // bottom-left
+    pic.setPixel(1, 1, kWhite);  // bottom-right
+    TestTexture tex(pic, nearest());
+    r->beginFrame();
+    r->drawQuad(tex.view, rectQuad(0, 0, 64, 64), BlendFunc::normal());
+    r->endFrame();
+    Image img = frame();
+    EXPECT_PIXEL(img, 10, 10, kRed);
+    EXPECT_PIXEL(img, 50, 10, kGreen);
+    EXPECT_PIXEL(img, 10, 50, kBlue);
+    EXPECT_PIXEL(img, 50, 50, kWhite);
+}
+
+TEST_F(OffscreenTest, BlendFunctionsMixWithWhatLiesBelow)
+{
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Color4B texel;
+        Color4B expected;  // over a (0, 0, 200) background
+    };
+    const Case cases[] = {
+        {"normal half red", BlendFunc::normal(), {255, 0, 0, 128}, {128, 0, 100, 255}},
+        {"normal opaque red", BlendFunc::normal(), {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {"additive red", BlendFunc::additive(), {255, 0, 0, 255}, {255, 0, 200, 255}},
+        {"additive half green", BlendFunc::additive(), {0, 200, 0, 128}, {0, 100, 200, 255}},
+        {"opaque copy", BlendFunc::opaque(), {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {"premultiplied opaque", BlendFunc::premultiplied(), {0, 255, 0, 255}, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTexture tex(Image(1, 1, c.texel), nearest());
+        r->beginFrame();
+        r->drawSolidQuad({0, 0}, {64, 0}, {0, 64}, {64, 64}, Color4B{0, 0, 200, 255});
+        r->drawQuad(tex.view, rectQuad(0, 0, 64, 64), c.blend);
+        r->endFrame();
+        Image img = frame();
+        EXPECT_PRED3(near, img.pixel(32, 32), c.expected, 3);
+    }
+}
+
+TEST_F(OffscreenTest, AnAdditiveQuadBrightensWhatLiesBelowWhereANormalOneCoversIt)
+{
+    TestTexture glow(Image(1, 1, Color4B{100, 100, 100, 255}), nearest());
+    r->beginFrame();
+    r->drawSolidQuad({0, 0}, {64, 0}, {0, 64}, {64, 64}, Color4B{50, 60, 70, 255});
+    r->drawQuad(glow.view, rectQuad(0, 0, 32, 64), BlendFunc::additive());
+    r->drawQuad(glow.view, rectQuad(32, 0, 64, 64), BlendFunc::normal());
+    r->endFrame();
+    Image img = frame();
+    EXPECT_PIXEL(img, 10, 30, (Color4B{150, 160, 170, 255}));
+    EXPECT_PIXEL(img, 50, 30, (Color4B{100, 100, 100, 255}));
+}
+
+TEST_F(OffscreenTest, VertexColourTintsAndFadesTheTexels)
+{
+    TestTexture tex(Image(1, 1, kWhite), nearest());
+    r->beginFrame();
+    r->drawQuad(tex.view, rectQuad(0, 0, 32, 64, 0, 0, 1, 1, Color4B{255, 128, 0, 255}), BlendFunc::normal());
+    r->drawQuad(tex.view, rectQuad(32, 0, 64, 64, 0, 0, 1, 1, Color4B{255, 255, 255, 64}), BlendFunc::normal());
+    r->endFrame();
+    Image img = frame();
+    EXPECT_PIXEL(img, 10, 30, (Color4B{255, 128, 0, 255}));
+    EXPECT_PIXEL(img, 50, 30, (Color4B{64, 64, 64, 255}));
+}
+
+TEST_F(OffscreenTest, RepeatingTextureTilesAndClampedTextureStretchesItsEdge)
+{
+    // Texture coordinates 0..2 across 64 pixels: each 8-pixel band is one texel.
+    TestTexture repeat(fourColumns(), nearest(TextureWrap::Repeat, TextureWrap::Clamp));
+    TestTexture clamp(fourColumns(), nearest(TextureWrap::Clamp, TextureWrap::Clamp));
+    r->beginFrame();
+    r->drawQuad(repeat.view, rectQuad(0, 32, 64, 64, 0, 0, 2, 1), BlendFunc::normal());
+    r->drawQuad(clamp.view, rectQuad(0, 0, 64, 32, 0, 0, 2, 1), BlendFunc::normal());
+    r->endFrame();
+    Image img = frame();
+    const Color4B order[4] = {kRed, kGreen, kBlue, kWhite};
+    for (int band = 0; band < 8; ++band) {
+        int x = band * 8 + 4;
+        EXPECT_PIXEL(img, x, 10, order[band % 4]);  // top half: repeat
+        EXPECT_PIXEL(img, x, 50, band < 4 ? order[band] : kWhite);  // bottom half: clamp
+    }
+}
+
+TEST_F(OffscreenTest, VerticalRepeatTilesTooAndFlippedCoordinatesMirror)
+{
+    Image column(1, 2);
+    column.setPixel(0, 0, kRed);
+    column.setPixel(0, 1, kBlue);
+    TestTexture tex(column, nearest(TextureWrap::Clamp, TextureWrap::Repeat));
+    r->beginFrame();
+    // Left half: v from 0 (top) to 2 (bottom): red, blue, red, blue from the top.
+    r->drawQuad(tex.view, rectQuad(0, 0, 32, 64, 0, 0, 1, 2), BlendFunc::normal());
+    // Right half: flipped vertically (v from 2 at the top to 0 at the bottom).
+    r->drawQuad(tex.view, rectQuad(32, 0, 64, 64, 0, 2, 1, 0), BlendFunc::normal());
+    r->endFrame();
+    Image img = frame();
+    const Color4B left[4] = {kRed, kBlue, kRed, kBlue};
+    const Color4B right[4] = {kBlue, kRed, kBlue, kRed};
+    for (int band = 0; band < 4; ++band) {
+        EXPECT_PIXEL(img, 10, band * 16 + 8, left[band]);
+        EXPECT_PIXEL(img, 50, band * 16 + 8, right[band]);
+    }
+}
+
+TEST_F(OffscreenTest, ClipRectanglesNestAndPop)
+{
+    r->beginFrame();
+    r->pushClipRect(Rect(0, 0, 32, 64));  // left half
+    r->pushClipRect(Rect(16, 32, 48, 32));  // intersected: x 16..32, design y 32..64
+    r->drawSolidQuad({0, 0}, {64, 0}, {0, 64}, {64, 64}, kRed);
+    r->popClipRect();
+    r->drawSolidQuad({0, 0}, {64, 0}, {0, 8}, {64, 8}, kGreen);  // bottom strip, left half only
+    r->popClipRect();
+    r->drawSolidQuad({56, 56}, {64, 56}, {56, 64}, {64, 64}, kBlue);  // unclipped again
+    r->endFrame();
+    Image img = frame();
+    EXPECT_PIXEL(img, 20, 10, kRed);  // inside both clips
+    EXPECT_PIXEL(img, 10, 10, kBlack);  // outside the inner clip
+    EXPECT_PIXEL(img, 40, 10, kBlack);  // outside the outer clip
+    EXPECT_PIXEL(img, 20, 50, kBlack);  // below the inner clip
+    EXPECT_PIXEL(img, 10, 60, kGreen);
+    EXPECT_PIXEL(img, 40, 60, kBlack);
+    EXPECT_PIXEL(img, 60, 4, kBlue);
+}
+
+TEST_F(OffscreenTest, AnEmptyClipDrawsNothing)
+{
+    r->beginFrame();
+    r->pushClipRect(Rect(0, 0, 10, 10));
+    r->pushClipRect(Rect(30, 30, 10, 10));  // no overlap
+    r->drawSolidQuad({0, 0}, {64, 0}, {0, 64}, {64, 64}, kRed);
+    r->popClipRect();
+    r->popClipRect();
+    r->endFrame();
+    Image img = frame();
+    for (int y = 0; y < 64; y += 7)
+        for (int x = 0; x < 64; x += 7)
+            EXPECT_PIXEL(img, x, y, kBlack);
+}
+
+TEST_F(OffscreenTest, TriangleFanFillsItsTriangles)
+{
+    TestTexture tex(Image(1, 1, kGreen), nearest());
+    // Hub at the centre, sweeping the top-right quadrant: (32,64) → (64,64) → (64,32).
+    Vertex v[4] = {{{32, 32}, {0.5f, 0.5f}, kWhite},
+                   {{32, 64}, {0.5f, 0.f}, kWhite},
+                   {{64, 64}, {1.f, 0.f}, kWhite},
+                   {{64, 32}, {1.f, 0.5f}, kWhite}};
+    r->beginFrame();
+    r->drawTriangleFan(tex.view, v, 4, BlendFunc::normal());
+    r->endFrame();
+    Image img = frame();
+    EXPECT_PIXEL(img, 48, 16, kGreen);  // top-right quadrant
+    EXPECT_PIXEL(img, 16, 16, kBlack);
+    EXPECT_PIXEL(img, 48, 48, kBlack);
+}
+
+TEST_F(OffscreenTest, ChangedPixelsAreUploadedAgainAndDeadTexturesAreFreed)
+{
+    Image pic(1, 1, kRed);
+    TextureView view;
+    view.id = Renderer::newTextureId();
+    view.width = 1;
+    view.height = 1;
+    view.pixels = pic.data();
+    view.params = nearest();
+    r->beginFrame();
+    r->drawQuad(view, rectQuad(0, 0, 64, 64), BlendFunc::normal());
+    r->endFrame();
+    EXPECT_PIXEL(frame(), 32, 32, kRed);
+    EXPECT_EQ(r->textureCount(), 1u);
+
+    pic.setPixel(0, 0, kBlue);
+    ++view.version;
+    r->beginFrame();
+    r->drawQuad(view, rectQuad(0, 0, 64, 64), BlendFunc::normal());
+    r->endFrame();
+    EXPECT_PIXEL(frame(), 32, 32, kBlue);
+
+    Renderer::textureDestroyed(view.id);
+    EXPECT_EQ(r->textureCount(), 0u);
+}
+
+TEST_F(OffscreenTest, ConsecutiveDrawsOfOneTextureAndBlendShareOneSubmission)
+{
+    TestTexture a(Image(1, 1, kRed)), b(Image(1, 1, kGreen));
+    r->beginFrame();
+    for (int i = 0; i < 50; ++i)
+        r->drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
+    r->endFrame();
+    EXPECT_EQ(r->submissionsLastFrame(), 1u);
+
+    r->beginFrame();
+    for (int i = 0; i < 10; ++i) {
+        r->drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
+        r->drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::additive());
+    }
+    r->drawQuad(b.view, rectQuad(0, 0, 4, 4), BlendFunc::additive());
+    r->endFrame();
+    EXPECT_EQ(r->submissionsLastFrame(), 21u);
+}
+
+TEST_F(OffscreenTest, DrawingWithoutPixelsDoesNothing)
+{
+    TextureView none;
+    r->beginFrame();
+    r->drawQuad(none, rectQuad(0, 0, 64, 64), BlendFunc::normal());
+    r->endFrame();
+    EXPECT_PIXEL(frame(), 32, 32, kBlack);
+    EXPECT_EQ(r->textureCount(), 0u);
+}
+
+TEST_F(OffscreenTest, SavedScreenshotReadsBackTheSame)
+{
+    TempDir dir;
+    r->beginFrame();
+    r->drawSolidQuad({0, 0}, {32, 0}, {0, 64}, {32, 64}, kGreen);
+    r->endFrame();
+    ASSERT_TRUE(r->savePng(dir.file("shot.png")));
+    Image back;
+    ASSERT_TRUE(back.loadFile(dir.file("shot.png")));
+    ASSERT_EQ(back.width(), 64);
+    EXPECT_PIXEL(back, 10, 10, kGreen);
+    EXPECT_PIXEL(back, 50, 10, kBlack);
+}
+
+TEST_F(OffscreenTest, ResizingTheFrameGivesANewTargetAndKeepsDrawing)
+{
+    TestTexture tex(Image(1, 1, kRed), nearest());
+    r->beginFrame();
+    r->drawQuad(tex.view, rectQuad(0, 0, 64, 64), BlendFunc::normal());
+    r->endFrame();
+    r->setFrameSize(20, 30);
+    r->beginFrame();
+    r->drawQuad(tex.view, rectQuad(0, 0, 20, 30), BlendFunc::normal());
+    r->endFrame();
+    Image img = frame();
+    EXPECT_EQ(img.width(), 20);
+    EXPECT_EQ(img.height(), 30);
+    EXPECT_PIXEL(img, 10, 15, kRed);
+}
+
+TEST(SdlRendererCreation, RefusesAnEmptyTargetAndAMissingWindow)
+{
+    LogCapture logs;
+    EXPECT_FALSE(SdlRenderer::createOffscreen(0, 10));
+    EXPECT_FALSE(SdlRenderer::createForWindow(nullptr, true));
+    EXPECT_EQ(logs.lines.size(), 2u);
+}
+
+TEST(SdlWindowRenderer, KeepsACapturedFrameAfterPresentingIt)
+{
+    // CTest runs with SDL's dummy video driver: a window without a display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 40, 30, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window: " << SDL_GetError();
+    }
+    {
+        auto r = SdlRenderer::createForWindow(window, false);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->isOffscreen());
+        EXPECT_EQ(r->getFrameWidth(), 40);
+        EXPECT_EQ(r->getFrameHeight(), 30);
+        Image img;
+        EXPECT_FALSE(r->readPixels(img));  // nothing captured yet
+        r->requestCapture();
+        r->beginFrame();
+        r->drawSolidQuad({0, 0}, {20, 0}, {0, 30}, {20, 30}, kRed);
+        r->endFrame();
+        r->beginFrame();  // a later frame does not replace the capture
+        r->endFrame();
+        ASSERT_TRUE(r->readPixels(img));
+        EXPECT_EQ(img.width(), 40);
+        EXPECT_PIXEL(img, 5, 15, kRed);
+        EXPECT_PIXEL(img, 35, 15, kBlack);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

@@ -1,0 +1,69 @@
+// The desktop command line: host flags, the map for the application, malformed input.
+#include "hosts/desktop/HostArguments.h"
+
+#include <gtest/gtest.h>
+
+using namespace zen;
+
+TEST(HostArguments, HostFlagsAndTheMapForTheApplication)
+{
+    HostArguments a;
+    ASSERT_TRUE(a.parse({"--headless", "--scene", "game", "--autoplay", "--seed", "7", "--frames", "60",
+                         "--screenshot", "shot.png", "--data-dir=/tmp/zr", "--summary", "extra"}))
+        << a.error();
+    EXPECT_TRUE(a.headless());
+    EXPECT_FALSE(a.noRender());
+    EXPECT_EQ(a.frames(), 60);
+    EXPECT_EQ(a.screenshot(), "shot.png");
+    EXPECT_EQ(a.dataDir(), "/tmp/zr");
+    EXPECT_EQ(a.get("scene"), "game");
+    EXPECT_TRUE(a.has("autoplay"));
+    EXPECT_EQ(a.get("autoplay", "x"), "");
+    EXPECT_EQ(a.getInt("seed", -1), 7);
+    EXPECT_EQ(a.get("summary", "x"), "extra");  // a flag takes the next non-flag word
+    EXPECT_FALSE(a.has("missing"));
+    EXPECT_EQ(a.get("missing", "def"), "def");
+    EXPECT_EQ(a.getInt("scene", -1), -1);
+    EXPECT_EQ(a.width(), 640);
+    EXPECT_EQ(a.height(), 960);
+}
+
+TEST(HostArguments, DefaultsAreAPortraitWindowThatRunsUntilEnded)
+{
+    HostArguments a;
+    ASSERT_TRUE(a.parse({"stray"}));
+    EXPECT_FALSE(a.headless());
+    EXPECT_EQ(a.frames(), 0);
+    EXPECT_EQ(a.screenshot(), "");
+    EXPECT_EQ(a.width(), 480);
+    EXPECT_EQ(a.height(), 720);
+    EXPECT_TRUE(a.vsync());
+    EXPECT_EQ(a.positional(), std::vector<std::string>{"stray"});
+    ASSERT_TRUE(a.parse({"--size", "300x500", "--no-vsync"}));
+    EXPECT_EQ(a.width(), 300);
+    EXPECT_EQ(a.height(), 500);
+    EXPECT_FALSE(a.vsync());
+}
+
+TEST(HostArguments, MalformedHostFlagsAreRefusedWithAReason)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "ten"},
+        {"--screenshot"},
+        {"--headless", "--no-render", "--screenshot", "a.png"},
+        {"--no-render"},
+        {"--data-dir"},
+        {"--assets", "--headless"},
+        {"--size", "640"},
+        {"--size", "0x10"},
+        {"--size", "axb"},
+    };
+    for (const auto& args : cases) {
+        HostArguments a;
+        EXPECT_FALSE(a.parse(args)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(a.error().empty());
+    }
+}

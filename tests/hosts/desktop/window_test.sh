@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Opens the real window under a virtual X server, runs 30 frames, saves a screenshot and checks
+# that the picture is not blank. Exit 77 (skipped) when xvfb-run is not installed.
+set -euo pipefail
+game="$1"
+checker="$2"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "SKIP: xvfb-run is not installed, so the real window cannot be opened."
+    exit 77
+fi
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+# The X and GL libraries keep allocations until exit; leak checks are for our own tests.
+export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+unset SDL_VIDEODRIVER
+# Concurrent X servers on one machine can race for a display number: one retry covers that.
+for attempt in 1 2; do
+    rc=0
+    xvfb-run -a -s "-screen 0 800x900x24" "$game" --frames 30 --screenshot "$tmp/shot.png" --data-dir "$tmp/data" || rc=$?
+    if [ "$rc" -eq 0 ] && [ -s "$tmp/shot.png" ]; then
+        break
+    fi
+    echo "attempt $attempt: zenith-run under xvfb-run exited with $rc"
+done
+if [ ! -s "$tmp/shot.png" ]; then
+    echo "FAIL: no screenshot was written."
+    exit 1
+fi
+ZR_SCREENSHOT="$tmp/shot.png" "$checker" --gtest_filter=Screenshot.IsNotBlank
