@@ -10,6 +10,7 @@ class CBaseScene : public zen::Scene {
 public:
     /// A new empty scene. Autoreleased; null on failure.
     static CBaseScene* create();
+    /// Initialises the empty scene.
     bool init() override;
 
     /// Replaces the main layer: the old one is removed, the new one (may be null) added as a child.

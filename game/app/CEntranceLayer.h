@@ -14,6 +14,7 @@ class CEntranceLayer : public CBaseLayer {
 public:
     /// A new entrance screen. Autoreleased; null when the background, title or prompt is missing.
     static CEntranceLayer* create();
+    /// Lays out background, hero, title and prompt; false when one of the three required pictures is missing.
     bool init() override;
 
     /// Adds the main hero's picture, fading in; nothing when the picture is missing.

@@ -11,7 +11,9 @@ public:
 
     /// A new story screen. Autoreleased; null on failure.
     static CGameStory* create();
+    /// Stops observing "video_done".
     ~CGameStory() override;
+    /// The base layer's initialisation; the screen shows nothing of its own.
     bool init() override;
 
     /// The transition into the screen ended: the video starts on the next frame.
@@ -21,6 +23,6 @@ public:
     /// "video_done": when `object` names the story video, the hub opens (recorded, with a transition).
     void storyDone(zen::Ref* object);
 
-    /// Use create(); public for the engine's two-phase construction.
+    /// Starts observing "video_done". Use create(); public for the engine's two-phase construction.
     CGameStory();
 };

@@ -12,6 +12,7 @@ class SplashLayer : public CBaseLayer {
 public:
     /// A new splash screen. Autoreleased; null on failure.
     static SplashLayer* create();
+    /// White backdrop and the logo sequence (fade in 0.3 s, 2.4 s, fade out 0.3 s).
     bool init() override;
 
     /// End of the logo sequence: "launch_time" + 1, archive saved, entrance shown (recorded).

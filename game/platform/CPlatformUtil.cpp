@@ -12,35 +12,34 @@
 #include "engine/io/Json.h"
 #include "engine/scene/LabelTrueType.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "game/app/CStringSet.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/platform/CHostServices.h"
+#include "game/ui/CModalLayer.h"
 
 namespace {
 
-// The waiting overlay: a black veil that takes every touch before anything else, so nothing
-// below reacts while the host charges. A plain swallowing layer until the game's modal layer
-// exists.
-class ChargingLayer : public zen::LayerColor {
-public:
-    bool init() override
-    {
-        if (!zen::LayerColor::initWithColor(zen::Color4B{0, 0, 0, 200}))
-            return false;
-        setTouchPriority(INT_MIN);
-        setSwallowsTouches(true);
-        setTouchEnabled(true);
-        const zen::Size size = zen::Director::getInstance()->getVisibleSize();
-        const zen::Vec2 origin = zen::Director::getInstance()->getVisibleOrigin();
-        if (zen::LabelTrueType* label = zen::LabelTrueType::create("Charging...", "", 30.f)) {
-            label->setPosition(origin.x + size.width * 0.5f, origin.y + size.height * 0.5f);
-            addChild(label);
-        }
-        return true;
+// The waiting overlay: a black veil over the whole visible screen that takes every touch before
+// anything else, so nothing below reacts while the host charges. Its menu is empty: there is
+// nothing to press until the host answers.
+zen::Layer* makeChargingLayer()
+{
+    CModalLayer* layer = CModalLayer::createWithColor(zen::Color4B{0, 0, 0, 200});
+    if (!layer)
+        return nullptr;
+    const zen::Size size = zen::Director::getInstance()->getVisibleSize();
+    const zen::Vec2 origin = zen::Director::getInstance()->getVisibleOrigin();
+    layer->changeWidthAndHeight(size.width, size.height);
+    layer->setPosition(origin);
+    layer->setModelMenu(zen::Menu::create());
+    if (zen::LabelTrueType* label = zen::LabelTrueType::create("Charging...", "", 30.f)) {
+        label->setPosition(size.width * 0.5f, size.height * 0.5f);
+        layer->addChild(label);
     }
-    bool onTouchBegan(zen::Touch*) override { return true; }
-};
+    return layer;
+}
 
 // Effects every screen may play; preloaded once so the first use does not stall a frame.
 const char* const kPreloadedEffects[] = {
@@ -227,10 +226,8 @@ void CPlatformUtil::purchaseProps(int index, zen::Ref* target, zen::SelCallFunc 
     m_pPurchaseTarget = target;
     m_pPurchaseCallback = callback;
 
-    if (!m_pWaitingLayer) {
-        ChargingLayer* layer = zen::createObject<ChargingLayer>();
-        m_pWaitingLayer = layer;
-    }
+    if (!m_pWaitingLayer)
+        m_pWaitingLayer = makeChargingLayer();
     zen::Scene* running = zen::Director::getInstance()->getRunningScene();
     if (m_pWaitingLayer && !m_pWaitingLayer->getParent() && running)
         running->addChild(m_pWaitingLayer.get(), INT_MAX);

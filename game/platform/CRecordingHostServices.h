@@ -21,11 +21,17 @@ public:
 
     explicit CRecordingHostServices(std::string deviceId = "recording-device");
 
+    /// Records "getDeviceId"; the set id ("" when made missing).
     std::string getDeviceId() override;
+    /// Records "showExitWarning".
     bool showExitWarning() override;
+    /// Records "vibrat".
     bool vibrat() override;
+    /// Records "playVideo" with the path.
     bool playVideo(const std::string& path) override;
+    /// Records "purchase" with the pack index; nothing is answered (tests call purchaseFinished).
     bool purchase(int index) override;
+    /// Records "getPriceDesc" with the pack index; the set price text ("" when none).
     std::string getPriceDesc(int index) override;
 
     /// Every request so far, oldest first.

@@ -51,6 +51,8 @@ public:
     bool isAlive() const override;
     /// True.
     bool isBoss() const override;
+    /// Nothing: a boss is beaten by damage only (a sprinting hero passes through it).
+    void kill(bool noBonus) override;
     /// Boss speed (the stage's actorSpeed), design units per second.
     float getSpeed() const override { return m_fBossSpeed; }
     void setSpeed(float speed) override { m_fBossSpeed = speed; }
@@ -133,6 +135,8 @@ private:
     bool fireBullet(float px, float py, float angle);
     /// The angle of a bullet at `from` aimed at the hero (0 without a hero).
     static float aimAtHero(const zen::Vec2& from);
+    /// Puts a free bullet back on the display (beside the boss when there is no display).
+    void reattachBossBullet(CBossBullet* bullet);
     /// Lights the five broken fires at random points of the boss.
     void lightBrokenFires();
 

@@ -6,6 +6,7 @@
 #include "game/run/CPhysicsObject.h"
 
 namespace zen {
+class Action;
 class Animation;
 class ParticleSystem;
 } // namespace zen
@@ -49,5 +50,6 @@ protected:
 
     zen::RefPtr<zen::ParticleSystem> m_pTail;
     zen::RefPtr<zen::Animation> m_pAnimation;
+    zen::RefPtr<zen::Action> m_pAnimationLoop; ///< the animation repeated forever, reused
     bool m_bCountable = true;
 };

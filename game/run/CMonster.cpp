@@ -19,17 +19,19 @@
 #include "game/run/CObjectManager.h"
 #include "game/run/CPhysicsWorld.h"
 #include "game/run/CPlayer.h"
+#include "game/scene/CFrontStaticLayer.h"
+#include "game/scene/CGameLayer.h"
 
 namespace {
 
-/// Tag of the looping animation action, so a type switch can replace it.
-constexpr int kAnimationActionTag = 0x6d6f6e;
 constexpr uint8_t kHitGrey = 150;
 
-// Effects of the front static layer, reached through the game layer when there is one.
-void frontMonsterExplode(const zen::Vec2& p) { (void)p; }
-void frontBlastMonsterExplode(const zen::Vec2& p) { (void)p; }
-void frontMonsterHit(const zen::Vec2& p) { (void)p; }
+/// The run's front static layer, or null outside a game scene.
+CFrontStaticLayer* frontLayer()
+{
+    CGameLayer* game = CObjectManager::sharedManager()->getGameLayer();
+    return game ? game->getFrontStaticLayer() : nullptr;
+}
 
 } // namespace
 
@@ -84,18 +86,29 @@ CMonster::~CMonster() = default;
 
 void CMonster::setAnimation(zen::Animation* animation)
 {
+    if (animation == m_pAnimation.get()) {
+        return;
+    }
+    if (m_pAnimationLoop && m_pAnimationLoop->isRunning()) {
+        stopAction(m_pAnimationLoop.get());
+    }
     m_pAnimation = animation;
+    // The loop is kept and run again on every return to the display, so respawning a pooled
+    // monster of the same kind allocates nothing.
+    m_pAnimationLoop = animation ? zen::RepeatForever::create(zen::Animate::create(animation)) : nullptr;
+}
+
+void CMonster::runAnimationLoop()
+{
+    if (m_pAnimationLoop && !m_pAnimationLoop->isRunning()) {
+        runAction(m_pAnimationLoop.get());
+    }
 }
 
 void CMonster::onEnter()
 {
     CPhysicsObject::onEnter();
-    if (m_pAnimation) {
-        stopActionByTag(kAnimationActionTag);
-        zen::Action* loop = zen::RepeatForever::create(zen::Animate::create(m_pAnimation.get()));
-        loop->setTag(kAnimationActionTag);
-        runAction(loop);
-    }
+    runAnimationLoop();
 }
 
 void CMonster::switchType(int id)
@@ -110,10 +123,7 @@ void CMonster::switchType(int id)
             setDisplayFrame(animation->getFrames().front().frame.get());
             setAnimation(animation);
             if (isRunning()) {
-                stopActionByTag(kAnimationActionTag);
-                zen::Action* loop = zen::RepeatForever::create(zen::Animate::create(animation));
-                loop->setTag(kAnimationActionTag);
-                runAction(loop);
+                runAnimationLoop();
             }
         } else {
             zen::log("Monster animation %s is missing.", name);
@@ -304,10 +314,14 @@ void CMonster::dropArticle(const MonsterData* row)
 void CMonster::showDeathEffects()
 {
     if (m_nId != kBlastMonsterId) {
-        frontMonsterExplode(getPosition());
+        if (CFrontStaticLayer* front = frontLayer()) {
+            front->monsterExplode(getPosition());
+        }
         CPlatformUtil::sharedInstance()->playEffect("sound/fire_explo.ogg", false);
     } else {
-        frontBlastMonsterExplode(getPosition());
+        if (CFrontStaticLayer* front = frontLayer()) {
+            front->blastMonsterExplode(getPosition());
+        }
         CPlatformUtil::sharedInstance()->playEffect("sound/explosion.ogg", false);
     }
 }
@@ -319,7 +333,9 @@ void CMonster::collideBullet(const zen::Vec2& point)
     }
     const int dx = randomIntBetween(-5, 4);
     const int dy = randomIntBetween(-5, 4);
-    frontMonsterHit(zen::Vec2{point.x + static_cast<float>(dx), point.y + static_cast<float>(dy)});
+    if (CFrontStaticLayer* front = frontLayer()) {
+        front->monsterHit(zen::Vec2{point.x + static_cast<float>(dx), point.y + static_cast<float>(dy)});
+    }
 }
 
 void CMonster::collideWaveTrigger()

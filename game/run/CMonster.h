@@ -9,6 +9,7 @@
 #include "game/run/CPhysicsObject.h"
 
 namespace zen {
+class Action;
 class Animation;
 class ProgressTimer;
 class Sprite;
@@ -135,11 +136,14 @@ protected:
     void showDeathEffects();
     /// Recolours the sprite (the life bar is not tinted).
     void tint(uint8_t grey);
+    /// Runs the animation loop unless it already runs.
+    void runAnimationLoop();
 
     zen::RefPtr<zen::Sprite> m_pLifeBarBg;
     zen::RefPtr<zen::ProgressTimer> m_pLifeBar;
     zen::RefPtr<zen::Sprite> m_pFrozenSprite;
     zen::RefPtr<zen::Animation> m_pAnimation;
+    zen::RefPtr<zen::Action> m_pAnimationLoop; ///< the animation repeated forever, reused
 
     int m_nMaxHp = 0;
     int m_nHp = 0;

@@ -19,6 +19,8 @@ class CArticle;
 class CBoss;
 class CBossBullet;
 class CBullet;
+class CDisplayLayer;
+class CFrontStaticLayer;
 class CGameLayer;
 class CMissile;
 class CMonster;
@@ -293,6 +295,10 @@ public:
 
 private:
     CObjectManager();
+    /// The game layer's display layer, or null.
+    CDisplayLayer* getDisplay() const;
+    /// The game layer's front static layer, or null.
+    CFrontStaticLayer* getFrontStaticLayer() const;
     /// Pushes the archive's wave rows so the first row is at the back.
     void fillWaveQueue();
     /// The body of a newly made object; false without a world.
@@ -341,5 +347,6 @@ private:
     std::vector<ArticleStruct> m_vArticleQueue;
     std::size_t m_nArticleQueueHead = 0;
     std::vector<b2Body*> m_vBodiesToDestroy;
+    std::vector<int> m_vWaveIds; ///< scratch list of the wave being composed
     std::array<PetBulletCreator, PET_BULLET_TYPE_COUNT> m_aPetBulletCreators{};
 };

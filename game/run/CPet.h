@@ -40,7 +40,8 @@ public:
     void step(float dt);
     /// One shot (three bolts for an electric pet whose ability triggers).
     void shootBullet();
-    /// A bullet from the pool (speed reset, visible) or a new one, with the pet's attribute; null on failure.
+    /// A bullet from the pool (made fresh: no ability left, speed reset, visible) or a new one, with the
+    /// pet's attribute, already appended to the active bullets; null on failure.
     CPetBullet* getBullet();
     /// Queues the bodies of every bullet of the pet for destruction.
     void queueBulletBodies();

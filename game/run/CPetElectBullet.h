@@ -5,8 +5,9 @@
 #include "game/run/CPetBullet.h"
 
 namespace zen {
+class Action;
 class Animation;
-}
+} // namespace zen
 
 /// An instant bolt: it never moves by itself; its body sits at the aim point for one contact.
 /// Its ability fires three bolts instead of one (handled by the pet).
@@ -32,6 +33,8 @@ public:
     void step(float dt, float x) override;
     /// Damage (with the attribute restriction against a boss); the bolt is not used up.
     void collideMonster(CMonster* monster) override;
+    /// Nothing: the electric ability is the pet's three-bolt volley.
+    void triggerAbility() override;
     /// Used up; also restores scale 1.
     void setUsed() override;
     /// True when invisible.
@@ -45,4 +48,5 @@ protected:
 
 private:
     zen::RefPtr<zen::Animation> m_pAnimation; ///< retained
+    zen::RefPtr<zen::Action> m_pStrike;       ///< the animation then hiding, reused by every strike
 };

@@ -49,7 +49,7 @@ CPhysicsWorld::~CPhysicsWorld()
 
 bool CPhysicsWorld::init()
 {
-    if (!zen::Layer::init()) {
+    if (!CBaseMVCLayer::init()) {
         return false;
     }
     return initWorld();

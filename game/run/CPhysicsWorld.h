@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "game/scene/CBaseMVCLayer.h"
 
 class b2Body;
 class b2World;
@@ -41,7 +41,7 @@ enum PhysicsMask : uint16_t {
 /// The collision world of a run. Nothing is moved by it except the articles; it reports
 /// contacts to its CContactListener. Bodies are created at the world origin with the game
 /// object as user data; the owner attaches them (`setPhysicsBody`) and places the object.
-class CPhysicsWorld : public zen::Layer {
+class CPhysicsWorld : public CBaseMVCLayer {
 public:
     /// Builds the layer and its world. Autoreleased; null on failure.
     static CPhysicsWorld* create();

@@ -211,7 +211,8 @@ public:
     void dieAnimationDone();
 
     // ---- bullets --------------------------------------------------------------------------
-    /// A bullet from the pool (speed reset, visible, not a skill bullet) or a new one; null on failure.
+    /// A bullet from the pool (speed reset, visible, not a skill bullet) or a new one, already
+    /// appended to the active bullets (which keep it alive); null on failure.
     CBullet* getBullet();
     /// One shot: a skill bullet during the skill, else a plain one with a deadly roll.
     void shootBullet();
@@ -331,7 +332,6 @@ private:
     int m_nCollectEffectIndex = 0;
     int m_nLeftPetId = 0;
     int m_nRightPetId = 0;
-    bool m_bDieScheduled = false;
 
     std::vector<zen::RefPtr<CBullet>> m_vBullets;
     std::vector<zen::RefPtr<CBullet>> m_vBulletPool;

@@ -1,6 +1,6 @@
 // Desktop entry point: parse the command line, start the host, run the application.
 #include "engine/base/Log.h"
-#include "hosts/desktop/DemoDelegate.h"
+#include "hosts/desktop/GameDelegate.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/HostArguments.h"
 
@@ -9,12 +9,11 @@
 
 namespace {
 
-// The application the host runs. The game's delegate replaces the demo here; it receives the
+// The application the host runs: the game's delegate. It receives the
 // argument map (--scene NAME and any other flag the host does not read).
 std::unique_ptr<zen::AppDelegate> makeApplication(const zen::HostArguments& args)
 {
-    (void)args;
-    return std::make_unique<zen::DemoDelegate>();
+    return std::make_unique<GameDelegate>(args);
 }
 
 } // namespace

@@ -178,7 +178,8 @@ void CreatureShape::draw(Painter& p, const json& layer)
     // Blink on the third frame of a loop long enough to carry it.
     const double open = (v.frame().count >= 4 && v.frame().index == v.frame().count / 2) ? 0.15 : 1.0;
     Rng rng = p.rng(layer);
-    const double x = c[0], y = c[1];
+    // Every creature bobs over its loop, so even the stiff bodies (eyes, skulls) move.
+    const double x = c[0], y = c[1] + std::sin(ph) * r * 0.07 * wiggle;
 
     if (wings || body == "bat") {
         wing(cr, x - r * 0.6, y, r, -1, beat, ValueReader::mix(dark, accent, 0.25));

@@ -76,7 +76,7 @@ void EffectShapes::burst(Painter& p, const json& layer)
     Rng rng = p.rng(layer);
 
     const double grow = 1 - std::pow(1 - t, 2.2);           // fast start, slow finish
-    const double fade = std::clamp(1.25 - t * 1.2, 0.0, 1.0); // bright for the first third, gone at the end
+    const double fade = std::clamp(1.25 - t * 1.1, 0.0, 1.0); // bright for the first third, a faint wisp at the end
     // Fireball: big and white-hot at the start, cooling and thinning out.
     const double flash = std::max(0.0, 1 - t * 1.6);
     if (flash > 0)

@@ -41,8 +41,12 @@ bool FontBuilder::build(const json& entry, const std::string& outRoot, std::stri
             text["baseline"] = 1;
             if (!text.contains("size"))
                 text["size"] = gh * 0.92;
+            // The outline is stroked outside the glyph: leave room for it so no glyph touches its cell's edge.
+            const double outline = text.contains("outline") && text["outline"].is_object() ? text["outline"].value("width", 3.0) : 0.0;
             if (!text.contains("fit"))
-                text["fit"] = gw - 2;
+                text["fit"] = gw - 3 - 2 * outline;
+            if (!text.contains("fitHeight"))
+                text["fitHeight"] = gh - 3 - 2 * outline;
             recipe = {{"layers", json::array({text})}};
         }
         FrameContext frame;

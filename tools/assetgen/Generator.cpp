@@ -18,26 +18,29 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace assetgen {
 
 using nlohmann::json;
 
-bool Generator::buildEntry(const json& spec, const std::string& outRoot, std::string& error)
+const char* const Generator::kOutputList = ".assetgen-outputs.txt";
+
+bool Generator::buildEntry(const json& recipe, const std::string& outRoot, std::string& error)
 {
-    const std::string kind = spec.value("kind", std::string());
-    const std::string path = spec.value("path", std::string());
+    const std::string kind = recipe.value("kind", std::string());
+    const std::string path = recipe.value("path", std::string());
     const std::string out = FileSystem::join(outRoot, path);
     const std::uint64_t seed = Rng::hash(path);
     if (kind == "picture") {
-        const int w = spec["size"][0].get<int>(), h = spec["size"][1].get<int>();
+        const int w = recipe["size"][0].get<int>(), h = recipe["size"][1].get<int>();
         if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
             error = "picture " + path + " has an impossible size";
             return false;
         }
-        cairo_surface_t* s = RecipeRenderer::render(spec, w, h, FrameContext{}, seed);
-        int quality = spec.value("quality", -2);
+        cairo_surface_t* s = RecipeRenderer::render(recipe, w, h, FrameContext{}, seed);
+        int quality = recipe.value("quality", -2);
         if (quality == -2)
             // Opaque WebP backdrops compress far better lossy; anything with transparency stays exact.
             quality = FileSystem::extension(path) == ".webp" && ImageWriter::opaque(s) ? 90 : -1;
@@ -48,24 +51,60 @@ bool Generator::buildEntry(const json& spec, const std::string& outRoot, std::st
         return ok;
     }
     if (kind == "sheet")
-        return SheetBuilder::build(spec, outRoot, error);
+        return SheetBuilder::build(recipe, outRoot, error);
     if (kind == "font")
-        return FontBuilder::build(spec, outRoot, error);
+        return FontBuilder::build(recipe, outRoot, error);
     if (kind == "particle")
-        return ParticleWriter::build(spec, outRoot, error);
+        return ParticleWriter::build(recipe, outRoot, error);
     if (kind == "skeleton")
-        return SkeletonWriter::build(spec, outRoot, error);
+        return SkeletonWriter::build(recipe, outRoot, error);
     if (kind == "sound" || kind == "music") {
-        const std::vector<float> samples = kind == "sound" ? SoundSynth::render(spec, seed) : MusicSynth::render(spec, seed);
-        const int rate = spec.value("rate", kind == "sound" ? 22050 : 32000);
+        const std::vector<float> samples = kind == "sound" ? SoundSynth::render(recipe, seed) : MusicSynth::render(recipe, seed);
+        const int rate = recipe.value("rate", kind == "sound" ? 22050 : 32000);
         const bool ok = FileSystem::makeParents(out) &&
-                        OggWriter::write(out, samples, rate, spec.value("quality", kind == "sound" ? 0.4f : 0.3f), std::uint32_t(seed));
+                        OggWriter::write(out, samples, rate, recipe.value("quality", kind == "sound" ? 0.4f : 0.3f), std::uint32_t(seed));
         if (!ok)
             error = "cannot write " + path;
         return ok;
     }
     error = "unknown kind " + kind;
     return false;
+}
+
+std::vector<std::string> Generator::outputsOf(const json& recipe)
+{
+    std::vector<std::string> out;
+    const std::string path = recipe.value("path", std::string());
+    out.push_back(path);
+    if (recipe.value("kind", std::string()) == "sheet")
+        out.push_back(FileSystem::join(FileSystem::parent(path), recipe.value("texture", FileSystem::stem(path) + ".png")));
+    return out;
+}
+
+void Generator::removeStale(const Manifest& manifest, const std::string& outDir)
+{
+    // Files a previous run drew that the manifest no longer names would otherwise linger in the tree and
+    // hide a missing asset; only files on the previous run's own list are ever removed.
+    const std::string listPath = FileSystem::join(outDir, kOutputList);
+    std::set<std::string> current;
+    for (const Manifest::Entry& e : manifest.entries())
+        for (const std::string& o : outputsOf(e.recipe))
+            current.insert(o);
+    std::string previous;
+    if (FileSystem::readText(listPath, previous)) {
+        std::size_t at = 0;
+        while (at < previous.size()) {
+            const std::size_t end = std::min(previous.find('\n', at), previous.size());
+            const std::string name = previous.substr(at, end - at);
+            at = end + 1;
+            if (!name.empty() && !current.count(name) && name.find("..") == std::string::npos)
+                std::remove(FileSystem::join(outDir, name).c_str());
+        }
+    }
+    std::string list;
+    for (const std::string& o : current)
+        list += o + "\n";
+    FileSystem::writeText(listPath, list);
 }
 
 int Generator::run(const Options& options)
@@ -102,7 +141,7 @@ int Generator::run(const Options& options)
         return 0.0;
     };
     std::stable_sort(order.begin(), order.end(), [&](const Manifest::Entry* a, const Manifest::Entry* b) {
-        return cost(a->spec) > cost(b->spec);
+        return cost(a->recipe) > cost(b->recipe);
     });
 
     int jobs = options.jobs > 0 ? options.jobs : int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
@@ -114,12 +153,12 @@ int Generator::run(const Options& options)
             if (i >= order.size())
                 return;
             std::string error;
-            const bool ok = buildEntry(order[i]->spec, options.outDir, error);
+            const bool ok = buildEntry(order[i]->recipe, options.outDir, error);
             std::lock_guard<std::mutex> guard(lock);
             if (!ok)
                 errors.push_back(order[i]->file + ": " + (error.empty() ? "failed" : error));
             else if (options.verbose)
-                std::printf("assetgen: %s\n", order[i]->spec["path"].get<std::string>().c_str());
+                std::printf("assetgen: %s\n", order[i]->recipe["path"].get<std::string>().c_str());
         }
     };
     std::vector<std::thread> threads;
@@ -133,6 +172,7 @@ int Generator::run(const Options& options)
         std::fprintf(stderr, "assetgen: %s\n", e.c_str());
     if (!errors.empty())
         return 1;
+    removeStale(manifest, options.outDir);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %zu assets in %.1f s with %d threads\n", order.size(), seconds, jobs);
     if (!options.stamp.empty() &&

@@ -213,8 +213,8 @@ bool Manifest::validate(const std::string& sourceAssets, std::vector<std::string
             errors.push_back(file + ": " + out + " is also produced by " + it->second);
     };
     for (const Entry& e : m_entries) {
-        const std::string path = e.spec["path"].get<std::string>();
-        const std::string kind = e.spec["kind"].is_string() ? e.spec["kind"].get<std::string>() : "";
+        const std::string path = e.recipe["path"].get<std::string>();
+        const std::string kind = e.recipe["kind"].is_string() ? e.recipe["kind"].get<std::string>() : "";
         if (!kinds.count(kind)) {
             errors.push_back(e.file + ": " + path + " has the unknown kind \"" + kind + "\"");
             continue;
@@ -222,12 +222,12 @@ bool Manifest::validate(const std::string& sourceAssets, std::vector<std::string
         if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos)
             errors.push_back(e.file + ": \"" + path + "\" is not a relative path inside the asset tree");
         claim(path, e.file);
-        if (kind == "picture" && !(e.spec.contains("size") && e.spec["size"].is_array() && e.spec["size"].size() == 2))
+        if (kind == "picture" && !(e.recipe.contains("size") && e.recipe["size"].is_array() && e.recipe["size"].size() == 2))
             errors.push_back(e.file + ": picture " + path + " has no size");
         if (kind == "sheet") {
-            const std::string texture = e.spec.value("texture", FileSystem::stem(path) + ".png");
+            const std::string texture = e.recipe.value("texture", FileSystem::stem(path) + ".png");
             claim(FileSystem::join(FileSystem::parent(path), texture), e.file);
-            for (const json& g : e.spec.value("frames", json::array()))
+            for (const json& g : e.recipe.value("frames", json::array()))
                 for (const std::string& name : SheetBuilder::frameNames(g))
                     frames.insert(name);
         }
@@ -238,10 +238,10 @@ bool Manifest::validate(const std::string& sourceAssets, std::vector<std::string
             errors.push_back(e.file + ": picture " + path + " must be .png or .webp");
     }
     for (const Entry& e : m_entries) {
-        if (e.spec.value("kind", std::string()) != "particle")
+        if (e.recipe.value("kind", std::string()) != "particle")
             continue;
-        const std::string path = e.spec["path"].get<std::string>();
-        const std::string texture = FileSystem::join(FileSystem::parent(path), e.spec.value("texture", std::string()));
+        const std::string path = e.recipe["path"].get<std::string>();
+        const std::string texture = FileSystem::join(FileSystem::parent(path), e.recipe.value("texture", std::string()));
         if (!outputs.count(texture) && !FileSystem::exists(FileSystem::join(sourceAssets, texture)))
             errors.push_back(e.file + ": particle " + path + " uses the texture " + texture + ", which nothing provides");
     }

@@ -19,7 +19,7 @@ class Manifest {
 public:
     /// One concrete entry and the manifest file it came from.
     struct Entry {
-        nlohmann::json spec;
+        nlohmann::json recipe;
         std::string file;
     };
 

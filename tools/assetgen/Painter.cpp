@@ -80,8 +80,13 @@ Painter::Painter(cairo_t* cr, int width, int height, const ValueReader& values, 
 
 Rng Painter::rng(const json& layer) const
 {
-    const double s = m_values.number(layer, "seed", 0);
-    return Rng(m_seed ^ (std::uint64_t(std::llround(s)) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull));
+    // A layer that names its seed draws the same on every asset that uses that seed (the two halves of a
+    // backdrop strip must); otherwise the asset's own seed decides.
+    if (layer.is_object() && layer.contains("seed")) {
+        const double s = m_values.number(layer, "seed", 0);
+        return Rng(std::uint64_t(std::llround(s)) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull);
+    }
+    return Rng(m_seed);
 }
 
 void Painter::setColor(const Rgba& c) { cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a); }

@@ -41,7 +41,7 @@ public:
     int height() const { return m_height; }
     /// The frame's value reader.
     const ValueReader& values() const { return m_values; }
-    /// A generator for one layer: the painter's seed mixed with the layer's "seed" (frame-independent).
+    /// A generator for one layer: from the layer's "seed" when it has one, else from the asset's seed (never the frame).
     Rng rng(const nlohmann::json& layer) const;
     /// A path through points; smooth gives a closed Catmull-Rom curve.
     void polygonPath(const nlohmann::json& points, bool smooth, bool closed);

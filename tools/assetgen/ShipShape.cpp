@@ -181,7 +181,7 @@ void ShipShape::draw(Painter& p, const json& layer)
             Pts canard = {{side * 9.0, -30}, {side * 22.0, -24}, {side * 20.0, -20}, {side * 9.0, -22}};
             polyPath(cr, canard);
             hullFill(cr, light, main, dark, 22, outline);
-            stripe(cr, {{side * 12.0, 0}, {side * 40.0, 24}}, accent, 2.2);
+            stripe(cr, {{side * 11.0, 2}, {side * 23.0, 16}}, accent, 2.2);
         }
         canopy(cr, 0, -18, 6, 12, glass);
     } else {

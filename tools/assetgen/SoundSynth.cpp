@@ -164,9 +164,17 @@ void SoundSynth::normalise(std::vector<float>& buf, double peak)
         top = std::max(top, std::fabs(s));
     if (top <= 0)
         return;
-    const double k = peak / top;
+    // A soft knee rounds the loudest peaks; then the result is scaled to the peak asked for, kept below
+    // 0.85 because lossy coding overshoots sharp sounds (noise bursts) by up to a sixth on decoding.
+    peak = std::min(peak, 0.85);
+    const double k = 1.1 / top;
+    double after = 0;
+    for (float& s : buf) {
+        s = float(std::tanh(s * k));
+        after = std::max(after, double(std::fabs(s)));
+    }
     for (float& s : buf)
-        s = float(std::tanh(s * k * 1.1) / std::tanh(1.1));
+        s = float(s * peak / after);
 }
 
 std::vector<float> SoundSynth::render(const json& recipe, std::uint64_t seed)

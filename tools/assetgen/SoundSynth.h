@@ -23,7 +23,7 @@ public:
     static double wave(const std::string& kind, double phase, double duty);
     /// Frequency of a note name such as "A4" or "C#5" (Hz), 0 for a rest or an unknown name.
     static double noteFrequency(const std::string& note);
-    /// Scales samples so that the loudest peak is `peak`, with a soft limit against clipping.
+    /// Scales samples so that the loudest peak is `peak` (at most 0.85), rounding the loudest peaks softly.
     static void normalise(std::vector<float>& buf, double peak);
 };
 

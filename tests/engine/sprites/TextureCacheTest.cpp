@@ -82,5 +82,7 @@ TEST_F(TextureCacheTest, ParametersAndReplacedPixelsShowInTheView)
     EXPECT_NE(t->view().version, before);
     EXPECT_EQ(t->view().width, 5);
     EXPECT_EQ(t->getContentSize(), Size(5, 1));
+    LogCapture logs;
     EXPECT_EQ(Texture2D::createWithImage(Image()), nullptr);
+    EXPECT_EQ(logs.lines.size(), 1u);
 }

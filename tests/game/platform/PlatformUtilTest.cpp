@@ -9,9 +9,11 @@
 
 #include "../app/AppTestSupport.h"
 #include "engine/base/String.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/app/CStringSet.h"
+#include "game/ui/CModalLayer.h"
 
 namespace {
 
@@ -287,27 +289,55 @@ TEST_F(ChargeTest, OtherIndicesChangeNothingButStillSaveAndCallBack)
     EXPECT_EQ(target->calls, 2);
 }
 
+// A layer below the overlay that counts the touches it is offered.
+class TouchCounter : public zen::Layer {
+public:
+    bool init() override
+    {
+        if (!zen::Layer::init())
+            return false;
+        setTouchEnabled(true);
+        return true;
+    }
+    bool onTouchBegan(zen::Touch*) override
+    {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+
 TEST_F(ChargeTest, TheOverlayCoversTheRunningSceneOnTopAndSwallowsTouches)
 {
+    auto* below = zen::createObject<TouchCounter>();
+    scene->addChild(below);
+    zen::TouchDispatcher* touches = zen::Director::getInstance()->getTouchDispatcher();
+    touches->touchBegan(1, zen::Vec2{320.f, 480.f});
+    touches->touchEnded(1, zen::Vec2{320.f, 480.f});
+    ASSERT_EQ(below->touches, 1);
+
     bridge()->purchaseProps(0, nullptr, nullptr);
-    zen::Layer* overlay = bridge()->getWaitingLayer();
-    ASSERT_NE(overlay, nullptr);
+    auto* overlay = dynamic_cast<CModalLayer*>(bridge()->getWaitingLayer());
+    ASSERT_NE(overlay, nullptr) << "the overlay is a modal layer";
     EXPECT_EQ(overlay->getParent(), scene);
     EXPECT_EQ(overlay->getZOrder(), INT_MAX);
-    EXPECT_TRUE(overlay->isTouchEnabled());
-    EXPECT_TRUE(overlay->isSwallowsTouches());
-    EXPECT_EQ(overlay->getTouchPriority(), INT_MIN);
-    auto* colour = dynamic_cast<zen::LayerColor*>(overlay);
-    ASSERT_NE(colour, nullptr);
-    EXPECT_EQ(colour->getColor4B(), (zen::Color4B{0, 0, 0, 200}));
+    EXPECT_EQ(overlay->getColor4B(), (zen::Color4B{0, 0, 0, 200}));
+    logs.clear();
+    touches->touchBegan(2, zen::Vec2{10.f, 10.f});
+    touches->touchEnded(2, zen::Vec2{10.f, 10.f});
+    EXPECT_EQ(below->touches, 1) << "nothing below reacts while the host charges";
+    EXPECT_TRUE(logs.empty()) << "a tap on the overlay is expected, not a fault";
 
     // A second charge while waiting keeps one overlay and replaces the callback.
     bridge()->purchaseProps(1, target, &ChargeTarget::done);
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->getChildrenCount(), 2u);
     EXPECT_EQ(bridge()->getWaitingLayer(), overlay) << "made once, kept by the bridge";
     bridge()->purchaseFinished(1, true);
     EXPECT_EQ(target->calls, 1);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(overlay->getParent(), nullptr);
+    touches->touchBegan(3, zen::Vec2{10.f, 10.f});
+    EXPECT_EQ(below->touches, 2) << "touches reach the screen again";
+    touches->touchEnded(3, zen::Vec2{10.f, 10.f});
 }
 
 TEST_F(ChargeTest, TheTargetIsKeptAliveWhileTheHostCharges)

@@ -1,0 +1,244 @@
+#include "game/scene/CGameLayer.h"
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "game/app/CSceneManager.h"
+#include "game/data/GameRandom.h"
+#include "game/platform/CPlatformUtil.h"
+#include "game/run/CObjectManager.h"
+#include "game/run/CPhysicsWorld.h"
+#include "game/run/CPlayer.h"
+#include "game/scene/CBackStaticLayer.h"
+#include "game/scene/CBackground.h"
+#include "game/scene/CControlLayer.h"
+#include "game/scene/CDisplayLayer.h"
+#include "game/scene/CFrontStaticLayer.h"
+#include "game/scene/CHudLayer.h"
+
+CGameLayer* CGameLayer::create()
+{
+    return zen::createObject<CGameLayer>();
+}
+
+CGameLayer::~CGameLayer()
+{
+    // Leaving the game scene ends the run for good: the next visit builds a fresh manager.
+    if (CObjectManager::hasSharedManager()) {
+        CObjectManager::sharedManager()->unloadResouce();
+        CObjectManager::purgeObjectManager();
+    }
+}
+
+bool CGameLayer::init()
+{
+    if (!CBaseLayer::init())
+        return false;
+
+    seedRandomWithTime();
+
+    CObjectManager* manager = CObjectManager::sharedManager();
+    manager->loadResource();
+
+    m_pBackground = CBackground::create();
+    if (!m_pBackground)
+        return false;
+    addChild(m_pBackground, kBackgroundZ);
+
+    m_pPhysicsWorld = CPhysicsWorld::create();
+    if (!m_pPhysicsWorld)
+        return false;
+    addChild(m_pPhysicsWorld, kPhysicsZ);
+
+    m_pDisplay = CDisplayLayer::create();
+    if (!m_pDisplay)
+        return false;
+    addChild(m_pDisplay, kDisplayZ);
+    m_pBackStaticLayer = CBackStaticLayer::create();
+    if (!m_pBackStaticLayer)
+        return false;
+    addChild(m_pBackStaticLayer, kBackStaticZ);
+    m_pFrontStaticLayer = CFrontStaticLayer::create();
+    if (!m_pFrontStaticLayer)
+        return false;
+    addChild(m_pFrontStaticLayer, kFrontStaticZ);
+
+    m_pControlLayer = CControlLayer::create();
+    if (!m_pControlLayer)
+        return false;
+    addChild(m_pControlLayer, kControlZ);
+
+    if (!manager->getGameLayer())
+        manager->setGameLayer(this);
+    if (!manager->createPlayer()) {
+        zen::log("The hero of the run could not be created.");
+        return false;
+    }
+
+    m_pHudLayer = CHudLayer::create();
+    if (!m_pHudLayer)
+        return false;
+    // The prop offer (z 9), the revive offer (z 14) and the pause menu (scene, z 15) are built
+    // here once their screens exist; the run works without them (see pause and gameOver).
+
+    const char* music = lrand48() % 2 == 0 ? "bgm/fight1.ogg" : "bgm/fight2.ogg";
+    CPlatformUtil::sharedInstance()->playBackground(music, true);
+
+    manager->reset();
+    scheduleUpdate();
+    return true;
+}
+
+float CGameLayer::getStepInterval() const
+{
+    const double interval = zen::Director::getInstance()->getAnimationInterval();
+    return static_cast<float>(interval) * CObjectManager::sharedManager()->getTimeScale();
+}
+
+void CGameLayer::update(float)
+{
+    if (m_bPauseAll)
+        return;
+    // The run advances by the configured interval, never by the measured frame time, so the
+    // same touches give the same run whatever the real frame rate.
+    const float dt = getStepInterval();
+    CObjectManager* manager = CObjectManager::sharedManager();
+    if (m_pPhysicsWorld)
+        m_pPhysicsWorld->updateWorld(dt);
+    manager->step(dt);
+    CPlayer* player = manager->getPlayer();
+    if (m_pBackground && player)
+        m_pBackground->moveVertical(static_cast<float>(player->getDistDelta()));
+    if (m_pBackStaticLayer)
+        m_pBackStaticLayer->step(dt);
+    if (m_pFrontStaticLayer)
+        m_pFrontStaticLayer->step(dt);
+    if (m_pHudLayer)
+        m_pHudLayer->step(dt);
+}
+
+void CGameLayer::freezeRun(bool freeze)
+{
+    CPlayer* player = CObjectManager::sharedManager()->getPlayer();
+    if (freeze) {
+        pauseSchedulerAndActions();
+        if (player)
+            player->pauseSchedulerAndActions();
+    } else {
+        resumeSchedulerAndActions();
+        if (player)
+            player->resumeSchedulerAndActions();
+    }
+}
+
+void CGameLayer::pauseStaticLayers(bool pause)
+{
+    if (pause) {
+        if (m_pBackStaticLayer)
+            m_pBackStaticLayer->onPause();
+        if (m_pFrontStaticLayer)
+            m_pFrontStaticLayer->onPause();
+    } else {
+        if (m_pBackStaticLayer)
+            m_pBackStaticLayer->onResume();
+        if (m_pFrontStaticLayer)
+            m_pFrontStaticLayer->onResume();
+    }
+}
+
+void CGameLayer::pause()
+{
+    // A run frozen for another reason (opening, last life, revive) only loses its sound.
+    if (!m_bPauseAll) {
+        m_bPauseAll = true;
+        m_bUserPaused = true;
+        freezeRun(true);
+        pauseStaticLayers(true);
+        // The pause menu is shown here once it exists.
+    }
+    CPlatformUtil::sharedInstance()->pauseSound();
+}
+
+void CGameLayer::resume()
+{
+    m_bPauseAll = false;
+    m_bUserPaused = false;
+    freezeRun(false);
+    pauseStaticLayers(false);
+    if (m_pHudLayer)
+        m_pHudLayer->resume();
+    CPlatformUtil::sharedInstance()->resumeSound();
+}
+
+void CGameLayer::togglePause()
+{
+    // Without a pause menu there is no continue button: a second press continues the run.
+    if (m_bUserPaused && !m_pPauseLayer)
+        resume();
+    else
+        pause();
+}
+
+void CGameLayer::gameOverChoose()
+{
+    m_bPauseAll = true;
+    m_bUserPaused = false;
+    // Until the prop offer exists there is no rescue to offer: the hero goes straight to its
+    // death, which resumes the run while it explodes and then calls gameOver.
+    if (CPlayer* player = CObjectManager::sharedManager()->getPlayer())
+        player->runDieAnimation(0.f);
+}
+
+void CGameLayer::gameOverResume()
+{
+    m_bPauseAll = false;
+    m_bUserPaused = false;
+    freezeRun(false);
+    pauseStaticLayers(false);
+    CPlatformUtil::sharedInstance()->resumeSound();
+}
+
+void CGameLayer::gameOver()
+{
+    m_bPauseAll = true;
+    m_bUserPaused = false;
+    freezeRun(true);
+    CPlatformUtil::sharedInstance()->vibrat();
+    pauseStaticLayers(true);
+    // Until the revive offer exists the run ends at once: the closing scene replaces this one.
+    CSceneManager::sharedManager()->runSceneByTag(SCENE_CLOSING, true);
+}
+
+void CGameLayer::keyBackClicked()
+{
+    togglePause();
+}
+
+void CGameLayer::onResume()
+{
+    CBaseLayer::onResume();
+    pause();
+}
+
+void CGameLayer::onEnter()
+{
+    CBaseLayer::onEnter();
+    zen::Node* parent = getParent();
+    if (parent && m_pHudLayer && !m_pHudLayer->getParent())
+        parent->addChild(m_pHudLayer.get(), kHudZ);
+}
+
+void CGameLayer::onEnterTransitionDidFinish()
+{
+    CBaseLayer::onEnterTransitionDidFinish();
+    m_bPauseAll = false;
+    // The opening prop offer is shown here once it exists.
+}
+
+void CGameLayer::onExit()
+{
+    if (m_pHudLayer)
+        m_pHudLayer->removeFromParent();
+    CBaseLayer::onExit();
+}
