@@ -40,13 +40,21 @@ public:
     bool isAttracted() const;
 
     // ---- effects per type (parameters of the article table row) ---------------------------
+    /// Coin: (int) parameter1 gold to the run, "sound/get_coin.ogg".
     void triggerCoin(float parameter1, float parameter2);
+    /// Ruby: (int) parameter1 gold, "sound/get_gem.ogg".
     void triggerRuby(float parameter1, float parameter2);
+    /// Sapphire: (int) parameter1 gold, "sound/get_gem.ogg".
     void triggerSapphire(float parameter1, float parameter2);
+    /// Beryl: (int) parameter1 gold, "sound/get_gem.ogg".
     void triggerBeryl(float parameter1, float parameter2);
+    /// Magnet: the hero's magnet prop, "sound/get_item.ogg"; nothing without a hero.
     void triggerMagnet(float parameter1, float parameter2);
+    /// Sprint: the hero's sprint prop, "sound/get_invincible.ogg"; nothing without a hero.
     void triggerSprint(float parameter1, float parameter2);
+    /// Double injure: the hero's double damage prop, "sound/get_item.ogg"; nothing without a hero.
     void triggerDoubleInjure(float parameter1, float parameter2);
+    /// Double score: the hero's double score prop, "sound/get_item.ogg"; nothing without a hero.
     void triggerDoubleScore(float parameter1, float parameter2);
 
     /// The step of a magnet pull towards an offset `d` (design units) for dt seconds at `force`
@@ -60,11 +68,13 @@ protected:
     /// Adds gold to the run and plays `sound`.
     void addGold(float parameter1, const char* sound);
 
-    ArticleType m_eType = ARTICLE_NONE;
+    /// An effect bound to its two parameters.
     struct BoundTrigger {
-        Trigger action = nullptr;
-        float parameter1 = 0;
-        float parameter2 = 0;
+        Trigger action = nullptr; ///< the effect
+        float parameter1 = 0;     ///< the row's parameter1
+        float parameter2 = 0;     ///< the row's parameter2
     };
-    BoundTrigger m_aTriggers[kTypeCount];
+
+    ArticleType m_eType = ARTICLE_NONE;
+    BoundTrigger m_aTriggers[kTypeCount]; ///< one per type 0..7
 };
