@@ -10,9 +10,11 @@ namespace zen {
 namespace {
 enum CallPhase { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
 
+// Among equal priorities the newest registration goes first: a pop-up opened over another
+// pop-up (both at the most urgent priority) must get the touch, as the one drawn on top.
 bool before(int pa, unsigned oa, int pb, unsigned ob)
 {
-    return pa != pb ? pa < pb : oa < ob;
+    return pa != pb ? pa < pb : oa > ob;
 }
 } // namespace
 
@@ -106,7 +108,7 @@ void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority)
     if (!h || h->priority == priority)
         return;
     h->priority = priority;
-    // A new priority places the delegate after those already at that priority.
+    // A new priority places the delegate before those already at that priority.
     h->order = nextOrder_++;
     needsResort_ = true;
     if (dispatching_ == 0)

@@ -15,7 +15,7 @@ class TouchDelegate;
 /// Dispatches touches to targeted delegates.
 ///
 /// Order: smaller priority first (INT_MIN is the most urgent); among equal priorities the delegate
-/// registered earlier goes first. A delegate that returns true from onTouchBegan claims that
+/// registered last goes first (a pop-up opened over another takes the touch). A delegate that returns true from onTouchBegan claims that
 /// touch: it alone (with other claimers) receives its moves and its end or cancel. A swallowing
 /// delegate that claims a touch hides it from every delegate after it. Delegates added or removed
 /// while a touch is being dispatched take effect when that dispatch is over (a removed delegate is

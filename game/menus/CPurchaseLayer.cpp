@@ -253,6 +253,11 @@ bool CPurchaseLayer::buildItem(int item, zen::Node* background, zen::Node* menu)
     if (!view.amount)
         return false;
     view.amount->setPosition(inside(amountFrame, 0.5f, 0.5f));
+    // A caption longer than the frame (the first-charge one, in some languages) is narrowed to fit.
+    const float room = 0.9f * amountFrame->getContentSize().width;
+    const float width = view.amount->getContentSize().width;
+    if (width > room && width > 0.f)
+        view.amount->setScaleX(room / width);
     amountFrame->addChild(view.amount);
 
     std::string priceText = sale.cost;

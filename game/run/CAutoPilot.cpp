@@ -20,6 +20,7 @@
 #include "game/run/CMonster.h"
 #include "game/run/CObjectManager.h"
 #include "game/run/CPlayer.h"
+#include "game/scene/CBackStaticLayer.h"
 #include "game/scene/CControlLayer.h"
 #include "game/scene/CGameLayer.h"
 
@@ -57,12 +58,19 @@ bool parseLong(const std::string& text, long& out)
     return true;
 }
 
-constexpr float kLookAheadFraction = 0.8f;   // of the visible height: what the bot watches
+constexpr float kHorizonSeconds = 4.f;       // what arrives later is not looked at yet
+constexpr float kImminentSeconds = 0.3f;     // what arrives sooner cannot be escaped or shot
+constexpr float kImminentDanger = 1000.f;    // danger of an imminent threat
+constexpr float kDangerScale = 30.f;         // danger of a threat arriving in t seconds: this / t
+constexpr float kShotSlack = 0.1f;           // seconds added to each kill: aiming and bullet travel
+constexpr float kUnkillable = 1e9f;          // hit points of what bullets do not stop
 constexpr float kVolleyCloseFraction = 0.45f; // of the visible height: a volley this near fires the skill
-constexpr float kKeepColumnMargin = 0.5f;    // another column must be this much emptier
-constexpr float kDistancePenalty = 0.15f;    // per column away from the current one
-constexpr float kBossColumnPull = 1.5f;      // the column under an attacking boss looks this much emptier
+constexpr float kKeepLaneMargin = 0.5f;      // another lane must be this much emptier
+constexpr float kDistancePenalty = 0.04f;    // per lane away from the current one
+constexpr float kBossPull = 1.5f;            // lanes under an attacking boss look this much emptier
 constexpr float kPixelsPerMetre = 128.f;
+constexpr int kEdgeLanes = 3;                // lanes this near an edge cost a little more
+constexpr float kEdgePenalty = 1.f;          // per lane nearer the edge
 
 float topEdge(const zen::Node* node)
 {
@@ -120,11 +128,17 @@ bool CAutoPilot::init(long seed, long frames, bool printSummary)
     m_nSeed = seed;
     m_nFrameLimit = frames > 0 ? frames : 0;
     m_bPrintSummary = printSummary;
-    m_obClock.setMicros((kClockBaseSeconds + seed) * 1'000'000);
+    m_obClock.setMicros(clockStartMicros());
     // Enough for a boss's shower of drops; the lists never shrink, so frames do not allocate.
     m_vSeen.reserve(256);
     m_vSeenNext.reserve(256);
+    m_vThreats.reserve(256);
     return true;
+}
+
+int64_t CAutoPilot::clockStartMicros() const
+{
+    return (kClockBaseSeconds + m_nSeed) * 1'000'000;
 }
 
 CAutoPilot::~CAutoPilot()
@@ -177,7 +191,10 @@ CObjectManager* CAutoPilot::currentRun()
 
 void CAutoPilot::beforeFrame(float)
 {
-    m_obClock.advanceSeconds(zen::Director::getInstance()->getAnimationInterval());
+    // Whole frames from the start, so the reading does not drift by rounding.
+    ++m_nClockFrames;
+    const double interval = zen::Director::getInstance()->getAnimationInterval();
+    m_obClock.setMicros(clockStartMicros() + std::llround(static_cast<double>(m_nClockFrames) * interval * 1e6));
     m_bLiveFrame = false;
     if (m_bFinished)
         return;
@@ -230,70 +247,167 @@ void CAutoPilot::finish()
 
 // ---- steering and the skill ---------------------------------------------------------------------
 
-int CAutoPilot::columnOf(float x)
+float CAutoPilot::laneCentre(int lane)
 {
     const float width = CDisplay::width > 0.f ? CDisplay::width : 640.f;
-    const int column = static_cast<int>(std::floor((x - CDisplay::left) / (width / kColumns)));
-    return std::clamp(column, 0, kColumns - 1);
+    return CDisplay::left + (static_cast<float>(lane) + 0.5f) * width / kLanes;
 }
 
-int CAutoPilot::pickColumn(const std::array<float, kColumns>& threat, int current)
+int CAutoPilot::laneOf(float x)
 {
-    const int from = std::clamp(current, 0, kColumns - 1);
+    const float width = CDisplay::width > 0.f ? CDisplay::width : 640.f;
+    const int lane = static_cast<int>(std::floor((x - CDisplay::left) / (width / kLanes)));
+    return std::clamp(lane, 0, kLanes - 1);
+}
+
+int CAutoPilot::pickLane(const std::array<float, kLanes>& threat, int current)
+{
+    const int from = std::clamp(current, 0, kLanes - 1);
     int best = from;
     float bestCost = threat[static_cast<std::size_t>(from)];
-    for (int c = 0; c < kColumns; ++c) {
-        const float cost = threat[static_cast<std::size_t>(c)] + kDistancePenalty * static_cast<float>(std::abs(c - from));
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const float cost =
+            threat[static_cast<std::size_t>(lane)] + kDistancePenalty * static_cast<float>(std::abs(lane - from));
         if (cost < bestCost) {
             bestCost = cost;
-            best = c;
+            best = lane;
         }
     }
-    if (current >= 0 && threat[static_cast<std::size_t>(from)] <= threat[static_cast<std::size_t>(best)] + kKeepColumnMargin)
+    // Jitter helps nobody: the lane held is kept unless another is clearly emptier.
+    if (threat[static_cast<std::size_t>(from)] <= threat[static_cast<std::size_t>(best)] + kKeepLaneMargin)
         return from;
     return best;
 }
 
-void CAutoPilot::measureThreat(CObjectManager* manager, const zen::Vec2& hero,
-                               std::array<float, kColumns>& threat) const
+void CAutoPilot::collectThreats(CObjectManager* manager, const zen::Vec2& hero)
 {
-    threat.fill(0.f);
-    const float columnWidth = CDisplay::width / kColumns;
-    const float look = CDisplay::height * kLookAheadFraction;
-    const float heroHalf = 0.3f * manager->getPlayer()->getContentSize().width;
-    // Whatever would touch a hero standing in a column's centre counts against that column,
-    // the more the nearer it is.
-    auto add = [&](float x, float halfWidth, float dy, float weight) {
-        if (dy < -halfWidth || dy > look)
-            return;
-        const float nearness = 1.f - std::max(dy, 0.f) / look;
-        for (int c = 0; c < kColumns; ++c) {
-            const float centre = CDisplay::left + (static_cast<float>(c) + 0.5f) * columnWidth;
-            if (std::fabs(x - centre) < halfWidth + heroHalf)
-                threat[static_cast<std::size_t>(c)] += weight * (1.f + 3.f * nearness);
-        }
+    m_vThreats.clear();
+    CPlayer* player = manager->getPlayer();
+    const float heroHalfHeight = 0.25f * player->getContentSize().height;
+    const float dt = std::max(m_fStepDt, 1e-4f);
+    const float monsterSpeed = std::max(manager->getMonsterOffset(dt) / dt, 1.f);
+    const float missileSpeed = std::max(manager->getMissileOffset(dt) / dt, 1.f);
+    // Seconds until something falling at `speed` from `dy` above reaches the hero; 0 while it
+    // overlaps the hero's height, negative once it has passed.
+    auto eta = [&](float dy, float halfHeight, float speed) {
+        if (std::fabs(dy) < halfHeight + heroHalfHeight)
+            return 0.f;
+        if (dy < 0.f)
+            return -1.f;
+        return (dy - halfHeight - heroHalfHeight) / speed;
     };
+    auto sweep = [&](float xFrom, float xTo, float halfWidth, float t, float hp) {
+        if (t >= 0.f && t < kHorizonSeconds)
+            m_vThreats.push_back({std::min(xFrom, xTo), std::max(xFrom, xTo), halfWidth, t, hp});
+    };
+    auto push = [&](float x, float halfWidth, float t, float hp) { sweep(x, x, halfWidth, t, hp); };
     for (const auto& monster : manager->getMonsters()) {
-        if (monster->isVisible() && monster->isAlive())
-            add(monster->getPositionX(), 0.35f * monster->getContentSize().width, monster->getPositionY() - hero.y, 1.f);
+        if (!monster->isVisible() || !monster->isAlive())
+            continue;
+        const zen::Size size = monster->getContentSize();
+        push(monster->getPositionX(), 0.35f * size.width,
+             eta(monster->getPositionY() - hero.y, 0.35f * size.width, monsterSpeed),
+             static_cast<float>(monster->getHp()));
     }
     for (const auto& missile : manager->getMissiles()) {
-        if (missile->getParent() && missile->isVisible())
-            add(missile->getPositionX(), 0.35f * missile->getContentSize().width, missile->getPositionY() - hero.y, 6.f);
+        if (!missile->getParent() || !missile->isVisible())
+            continue;
+        const zen::Size size = missile->getContentSize();
+        push(missile->getPositionX(), 0.35f * size.width,
+             eta(missile->getPositionY() - hero.y, 0.4f * size.height, missileSpeed), kUnkillable);
+    }
+    if (CBackStaticLayer* lines = manager->getGameLayer()->getBackStaticLayer()) {
+        // A warning line turns into a missile at its x when its timers run out.
+        const float fall = std::max(CDisplay::top - hero.y, 0.f) / missileSpeed;
+        for (const auto& warning : lines->getLines()) {
+            if (!warning.line || !warning.line->getParent())
+                continue;
+            const float wait = std::max(warning.time.showDelay, 0.f) + std::max(warning.time.launchDelay, 0.f);
+            push(warning.line->getPositionX(), 20.f, wait + fall, kUnkillable);
+        }
     }
     if (CBoss* boss = manager->getBoss()) {
         for (const auto& bullet : boss->getBossBullets()) {
             if (!bullet->getParent() || !bullet->isVisible())
                 continue;
-            // Where the bullet will cross the hero's height (it moves by (−sin a, −cos a)).
-            const float dy = bullet->getPositionY() - hero.y;
+            // It moves by (−sin a, −cos a) × speed: where it sweeps while it crosses the hero's
+            // height, and when it gets there.
             const float a = bullet->getShootAngle();
-            const float x = std::cos(a) > 0.1f ? bullet->getPositionX() - dy * std::tan(a) : bullet->getPositionX();
-            add(x, 0.45f * bullet->getContentSize().width, dy, 4.f);
+            const float down = std::cos(a) * bullet->getSpeed();
+            if (down <= 1.f)
+                continue;
+            const float dy = bullet->getPositionY() - hero.y;
+            const float halfSize = 0.45f * bullet->getContentSize().width;
+            const float band = halfSize + heroHalfHeight;
+            const float x = bullet->getPositionX();
+            const float slope = std::tan(a);
+            sweep(x - std::max(dy - band, 0.f) * slope, x - std::max(dy + band, 0.f) * slope, halfSize,
+                  eta(dy, halfSize, down), kUnkillable);
         }
-        // Staying under an attacking boss is how it is fought.
-        if (boss->getBossState() == BOSS_STATE_ATTACK)
-            threat[static_cast<std::size_t>(columnOf(boss->getPositionX()))] -= kBossColumnPull;
+        // A boss on its way out falls through whatever lies below it.
+        if (boss->getBossState() == BOSS_STATE_LEAVE) {
+            const float r = 0.25f * boss->getContentSize().width;
+            push(boss->getPositionX(), r, eta(boss->getPositionY() - hero.y, r, monsterSpeed), kUnkillable);
+        }
+    }
+    std::sort(m_vThreats.begin(), m_vThreats.end(),
+              [](const Threat& a, const Threat& b) { return a.eta < b.eta; });
+}
+
+float CAutoPilot::danger(float eta)
+{
+    return eta < kImminentSeconds ? kImminentDanger : kDangerScale / eta;
+}
+
+void CAutoPilot::measureThreat(CObjectManager* manager, const zen::Vec2& hero, std::array<float, kLanes>& threat)
+{
+    collectThreats(manager, hero);
+    threat.fill(0.f);
+    CPlayer* player = manager->getPlayer();
+    const float heroHalfWidth = 0.25f * player->getContentSize().width;
+    const float dps = static_cast<float>(player->getDamage()) / std::max(player->getShootRate(), 0.01f);
+    const float stepSpeed = kMaxStepPerFrame * 60.f;
+    const int here = laneOf(hero.x);
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const float x = laneCentre(lane);
+        // Standing in the lane: what falls onto the hero there must be shot down in time,
+        // nearest first; what the bullets miss must not come at all.
+        float busy = std::fabs(x - hero.x) / stepSpeed;
+        float cost = 0.f;
+        for (const Threat& t : m_vThreats) {
+            const float off = t.offset(x);
+            if (off >= t.halfWidth + heroHalfWidth)
+                continue;
+            if (t.hp < kUnkillable && dps > 0.f && off < t.halfWidth) {
+                busy += t.hp / dps + kShotSlack;
+                if (busy < t.eta)
+                    continue;
+            }
+            cost += danger(t.eta);
+        }
+        // Getting there: the lanes crossed on the way must be clear while the hero passes.
+        const int step = lane > here ? 1 : -1;
+        for (int k = here + step; lane != here && k != lane; k += step) {
+            const float passAt = std::fabs(laneCentre(k) - hero.x) / stepSpeed;
+            for (const Threat& t : m_vThreats) {
+                if (t.offset(laneCentre(k)) < t.halfWidth + heroHalfWidth && t.eta < passAt + kImminentSeconds)
+                    cost += danger(t.eta);
+            }
+        }
+        // Corners leave no way out when a fan of bullets comes.
+        const int fromEdge = std::min(lane, kLanes - 1 - lane);
+        cost += kEdgePenalty * static_cast<float>(std::max(kEdgeLanes - fromEdge, 0));
+        threat[static_cast<std::size_t>(lane)] = cost;
+    }
+    // Staying under an attacking boss is how it is fought.
+    if (CBoss* boss = manager->getBoss()) {
+        if (boss->getBossState() == BOSS_STATE_ATTACK) {
+            const float reach = 0.25f * boss->getContentSize().width;
+            for (int lane = 0; lane < kLanes; ++lane) {
+                if (std::fabs(laneCentre(lane) - boss->getPositionX()) < reach)
+                    threat[static_cast<std::size_t>(lane)] -= kBossPull;
+            }
+        }
     }
 }
 
@@ -311,10 +425,10 @@ void CAutoPilot::steer(CObjectManager* manager)
     }
     if (!player->canBeHurt())
         return;
-    std::array<float, kColumns> threat{};
+    std::array<float, kLanes> threat{};
     measureThreat(manager, hero, threat);
-    m_nTargetColumn = pickColumn(threat, m_nTargetColumn < 0 ? columnOf(hero.x) : m_nTargetColumn);
-    const float target = CDisplay::left + (static_cast<float>(m_nTargetColumn) + 0.5f) * (CDisplay::width / kColumns);
+    m_nTargetLane = pickLane(threat, m_nTargetLane < 0 ? laneOf(hero.x) : m_nTargetLane);
+    const float target = laneCentre(m_nTargetLane);
     const float dx = std::clamp(target - hero.x, -kMaxStepPerFrame, kMaxStepPerFrame);
     if (std::fabs(dx) < 0.5f)
         return;

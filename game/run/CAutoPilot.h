@@ -17,8 +17,10 @@ class CArticle;
 class CGameLayer;
 class CObjectManager;
 
-/// Plays runs with a simple bot: it drags the hero toward the emptiest of the five columns,
-/// fires the skill when a boss is hurt or a missile volley is close, and buys nothing.
+/// Plays runs with a simple bot: it drags the hero toward the emptiest lane (the screen cut in
+/// kLanes lanes, four to each wave column), where nothing will reach the hero that its bullets
+/// cannot shoot down in time, fires the skill when a boss is hurt or a missile volley is close,
+/// and buys nothing.
 /// While installed it owns the wall clock (a manual clock starting at kClockBaseSeconds + seed
 /// and moving one frame interval per frame), so the run, which seeds its generator from the
 /// clock, is fixed by the seed. It counts the run's figures every frame and, when the frame
@@ -26,8 +28,8 @@ class CObjectManager;
 /// on) and ends the director.
 class CAutoPilot : public zen::Ref {
 public:
-    /// Number of columns the bot thinks in (those of the waves).
-    static constexpr int kColumns = 5;
+    /// Number of lanes the bot chooses from (four to each of the waves' five columns).
+    static constexpr int kLanes = 20;
     /// Clock reading of seed 0, whole seconds since the Unix epoch.
     static constexpr int64_t kClockBaseSeconds = 1'700'000'000;
     /// Id of the bot's finger on the touch dispatcher.
@@ -90,21 +92,32 @@ public:
     long getSeed() const { return m_nSeed; }
     /// The figures as one JSON object on one line.
     std::string summaryLine() const;
-    /// Column the bot steers to now (-1 before it saw a run).
-    int getTargetColumn() const { return m_nTargetColumn; }
+    /// Lane the bot steers to now (-1 before it saw a run).
+    int getTargetLane() const { return m_nTargetLane; }
     /// Skills the bot asked for.
     int getSkillsFired() const { return m_nSkillsFired; }
 
-    /// Column of a horizontal position (clamped to 0…kColumns − 1).
-    static int columnOf(float x);
-    /// The emptiest column: least threat, the current one kept unless another is clearly
-    /// emptier, ties to the nearer one.
-    static int pickColumn(const std::array<float, kColumns>& threat, int current);
+    /// Lane of a horizontal position, design units (clamped to 0…kLanes − 1).
+    static int laneOf(float x);
+    /// Centre of a lane, design units.
+    static float laneCentre(int lane);
+    /// The emptiest lane: least threat plus a little per lane away from `current`; the current
+    /// one is kept unless another is clearly emptier.
+    static int pickLane(const std::array<float, kLanes>& threat, int current);
 
     /// Use create(); public for the engine's two-phase construction.
     CAutoPilot() = default;
 
 private:
+    struct Threat {
+        float xMin;       ///< leftmost centre while it crosses the hero's height, design units
+        float xMax;       ///< rightmost centre while it crosses the hero's height, design units
+        float halfWidth;  ///< half its width, design units
+        float eta;        ///< seconds until it reaches the hero's height (0: there now)
+        float hp;         ///< hit points the hero must shoot away (huge: cannot be shot)
+        /// Horizontal distance from `x` to where its centre passes, design units.
+        float offset(float x) const { return x < xMin ? xMin - x : (x > xMax ? x - xMax : 0.f); }
+    };
     struct SeenArticle {
         const CArticle* article;  ///< identity only, never dereferenced after the run is gone
         bool visible;             ///< visible at the end of the frame
@@ -113,10 +126,16 @@ private:
         float gravityY;           ///< vertical acceleration of its body, metres per second squared
     };
 
+    /// Clock reading at the start, microseconds since the Unix epoch.
+    int64_t clockStartMicros() const;
     /// The manager of a run that exists now, with its game layer and hero; null otherwise.
     static CObjectManager* currentRun();
+    /// What will reach the hero's height, nearest first.
+    void collectThreats(CObjectManager* manager, const zen::Vec2& hero);
     /// Threat of each column for the hero at `hero`.
-    void measureThreat(CObjectManager* manager, const zen::Vec2& hero, std::array<float, kColumns>& threat) const;
+    void measureThreat(CObjectManager* manager, const zen::Vec2& hero, std::array<float, kLanes>& threat);
+    /// Danger of something arriving in `eta` seconds.
+    static float danger(float eta);
     /// Drags the finger so that the hero moves toward the target column.
     void steer(CObjectManager* manager);
     /// Fires the skill when a boss is hurt or a volley is close.
@@ -139,14 +158,16 @@ private:
     bool m_bLiveFrame = false;        ///< the run moves in the current frame
     float m_fStepDt = 0.f;            ///< time step of the current frame, seconds
     zen::ManualClock m_obClock;       ///< the wall clock while started
+    long m_nClockFrames = 0;          ///< frames the clock has moved
     zen::RefPtr<zen::Ref> m_pAfterHook; ///< the target of the after-frame hook
 
     bool m_bFingerDown = false;       ///< the bot's finger is on the screen
     zen::Vec2 m_tFinger;              ///< where the finger is, design units
-    int m_nTargetColumn = -1;         ///< column steered to
+    int m_nTargetLane = -1;           ///< lane steered to
     int m_nSkillsFired = 0;           ///< skills asked for
     int m_nLastState = -1;            ///< hero state at the end of the previous frame
 
+    std::vector<Threat> m_vThreats;       ///< scratch: what falls toward the hero
     std::vector<SeenArticle> m_vSeen;     ///< articles at the end of the previous frame
     std::vector<SeenArticle> m_vSeenNext; ///< scratch for the current frame
     std::chrono::steady_clock::time_point m_tStepStart; ///< start of the run's step

@@ -451,11 +451,7 @@ void CBoss::die()
                                     zen::MoveBy::create(0.04f, zen::Vec2{20, 0}), zen::DelayTime::create(0.02f)));
     scheduleOnce(&CBoss::destoryScheduled, CArchiveUtil::GlobalConfig.bossDisappearTime);
 
-    for (const zen::RefPtr<CBossBullet>& bullet : m_vBullets) {
-        run->destoryBody(bullet.get());
-        bullet->removeFromParent();
-    }
-    m_vBullets.clear();
+    releaseBullets();
 
     run->getScoreFromBoss();
     CPlatformUtil::sharedInstance()->playEffect("sound/boss_explosion.ogg", false);
@@ -467,10 +463,24 @@ void CBoss::destoryScheduled(float dt)
     destory();
 }
 
+void CBoss::releaseBullets()
+{
+    CObjectManager* run = manager();
+    for (const zen::RefPtr<CBossBullet>& bullet : m_vBullets) {
+        run->destoryBody(bullet.get());
+        bullet->removeFromParent();
+    }
+    m_vBullets.clear();
+}
+
 void CBoss::destory()
 {
     if (m_eBossState == BOSS_STATE_DEAD) {
         dropDownArticle();
+    } else {
+        // A boss that leaves alive takes its bullets with it; otherwise their bodies and
+        // sprites would stay in the world for the rest of the run, one set per boss.
+        releaseBullets();
     }
     manager()->bossDie();
 }

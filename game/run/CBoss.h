@@ -130,6 +130,8 @@ public:
     zen::ParticleSystem* getBrokenFire(int i) const;
 
 private:
+    /// Takes every boss bullet off the display with its body and empties the list.
+    void releaseBullets();
     CBoss() = default;
     /// A bullet from boss point (px, py) at `angle` radians; false without a bullet.
     bool fireBullet(float px, float py, float angle);

@@ -43,7 +43,7 @@ class CObjectManager {
 public:
     /// Makes a pet bullet of a type for a pet with a speed (design units per second).
     using PetBulletCreator = CPetBullet* (*)(CPet* pet, PetBulletType type, float speed);
-    /// Waves the wave counters start with; a wave is over when this many objects crossed the line.
+    /// Countable objects that must cross the wave trigger before the next wave may start.
     static constexpr int kWaveSize = 5;
     /// Number of columns monsters and missiles fall in.
     static constexpr int kColumns = 5;
@@ -108,9 +108,12 @@ public:
     void step(float dt);
 
     // [SECTION] Score, gold, experience, distance
+    /// Score earned from kills in this run.
     int getScore() const { return m_nScore; }
     void setScore(int score) { m_nScore = score; }
+    /// Gold collected in this run.
     int getGold() const { return m_nGold; }
+    /// Experience earned in this run.
     int getExperience() const { return m_nExperience; }
     void setExperience(int exp) { m_nExperience = exp; }
     /// Distance flown (run distance units).
@@ -128,9 +131,9 @@ public:
     int getClearingGold() const;
     /// Distance multiplier of a kill dy design units above the hero (5 nearest … 1 farthest; 1 for dy ≤ 0).
     static int getDistanceMultiplier(float dy, bool noBonus);
-    /// Monsters scored in this run.
+    /// Monsters killed in this run (every death is scored once, with or without points).
     int getMonstersKilled() const { return m_nMonstersKilled; }
-    /// Bosses scored in this run.
+    /// Bosses killed in this run.
     int getBossesKilled() const { return m_nBossesKilled; }
 
     // [SECTION] Run state

@@ -89,11 +89,15 @@ CPet::~CPet()
     if (!m_strBulletSheet.empty()) {
         zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(m_strBulletSheet);
     }
-    for (auto& bullet : m_vBullets) {
-        bullet->removeFromParent();
-    }
-    for (auto& bullet : m_vBulletPool) {
-        bullet->removeFromParent();
+    // A parent that no longer runs is being taken down with its scene and releases its children
+    // itself; removing a bullet from it now would change its child list while it walks it.
+    for (auto* list : {&m_vBullets, &m_vBulletPool}) {
+        for (auto& bullet : *list) {
+            zen::Node* parent = bullet->getParent();
+            if (parent && parent->isRunning()) {
+                bullet->removeFromParent();
+            }
+        }
     }
 }
 

@@ -165,6 +165,21 @@ CPlayer::~CPlayer()
     zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(actorSheetName(m_eActorType));
 }
 
+void CPlayer::onExit()
+{
+    // A hero replaced while frozen (hit, then a relay) never steps again: its slow would keep the
+    // run's time scale and music volume, its skill the beam sound and the shake.
+    if (isSlow()) {
+        m_fSlowRemain = -1;
+        endSlow();
+    }
+    if (isSkill()) {
+        m_fSkillRemain = -1;
+        endSkill();
+    }
+    CPhysicsObject::onExit();
+}
+
 void CPlayer::setAnimation(zen::Animation* animation)
 {
     m_pAnimation = animation;

@@ -53,6 +53,8 @@ public:
     ~CPlayer() override;
     /// Sprite, abilities, animations, pets and effects, then reset(); false when any is missing.
     bool init() override;
+    /// Leaving the scene (a relay replaces the hero, the run ends) ends a running slow and skill.
+    void onExit() override;
 
     // ---- abilities and state (accessor pairs, in slot order) ------------------------------
     /// Normal scroll speed, design units per second.
@@ -165,19 +167,33 @@ public:
     void setSlowTime();
     /// Die sprint of `seconds` (when not already running): the hero flies on untouchable, then dies.
     void setDieRush(float seconds);
+    /// Sprint visuals on, the body widened to 0.55 of the width, the speed lines started.
     void startSprint();
+    /// Sprint visuals off, every enemy on screen killed, the body back to 0.25 of the width, speed lines ended.
     void endSprint();
+    /// The magnet particle restarted at the hero's centre.
     void startMagnet();
+    /// The magnet particle stopped.
     void endMagnet();
+    /// The double score aura shown, looping its animation.
     void startDoubleScore();
+    /// The double score aura stopped and hidden.
     void endDoubleScore();
+    /// Nothing to show: shooting turns to double bullets while the timer runs.
     void startDoubleInjure();
+    /// Nothing to undo.
     void endDoubleInjure();
+    /// The beam shown and pulsing, its particle and looping sound started, the main layer shaking.
     void startSkill();
+    /// The beam hidden, its particle and sound stopped, the shaking ended.
     void endSkill();
+    /// Ghosts every 0.05 s, the run's time scale set to slowMult, music silenced, heartbeat looping.
     void startSlow();
+    /// Ghosts stopped, time scale 1, music back, heartbeat stopped.
     void endSlow();
+    /// The hero flies on untouchable and blinking; the frozen run resumes.
     void startDieSprint();
+    /// The die sprint is over: the hero dies.
     void endDieSprint();
     /// Leaves one fading ghost of the hero (scheduled every 0.05 s while slow runs).
     void leaveGhost(float dt);

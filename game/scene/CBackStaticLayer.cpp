@@ -50,6 +50,9 @@ zen::Sprite* CBackStaticLayer::createWarningLine(float showDelay, float launchDe
     line->setBlendFunc(zen::BlendFunc::additive());
     WarningLine entry;
     entry.line = line;
+    // Made once and rerun, so a warning costs no allocation once its line exists.
+    entry.pulse = zen::RepeatForever::create(zen::Sequence::create(
+        zen::ScaleTo::create(kPulseSeconds, kPulseScaleX, 1.f), zen::ScaleTo::create(kPulseSeconds, 1.f, 1.f)));
     entry.time.showDelay = showDelay;
     entry.time.launchDelay = launchDelay;
     m_vLines.push_back(entry);
@@ -58,19 +61,21 @@ zen::Sprite* CBackStaticLayer::createWarningLine(float showDelay, float launchDe
 
 void CBackStaticLayer::warningLine(float x, bool follow, float delay)
 {
-    zen::Sprite* line = nullptr;
+    WarningLine* slot = nullptr;
     for (WarningLine& entry : m_vLines) {
         if (!entry.line->getParent()) {
             entry.time.showDelay = delay;
             entry.time.launchDelay = kLaunchDelay;
-            line = entry.line.get();
+            slot = &entry;
             break;
         }
     }
-    if (!line)
-        line = createWarningLine(delay, kLaunchDelay);
-    if (!line)
-        return;
+    if (!slot) {
+        if (!createWarningLine(delay, kLaunchDelay))
+            return;
+        slot = &m_vLines.back();
+    }
+    zen::Sprite* line = slot->line.get();
 
     line->setPosition(x, CDisplay::cy);
     line->setVisible(false);
@@ -78,8 +83,7 @@ void CBackStaticLayer::warningLine(float x, bool follow, float delay)
     line->setTag(follow ? 1 : 0);
     line->stopAllActions();
     line->setScale(1.f);
-    line->runAction(zen::RepeatForever::create(zen::Sequence::create(
-        zen::ScaleTo::create(kPulseSeconds, kPulseScaleX, 1.f), zen::ScaleTo::create(kPulseSeconds, 1.f, 1.f))));
+    line->runAction(slot->pulse.get());
 }
 
 void CBackStaticLayer::step(float dt)

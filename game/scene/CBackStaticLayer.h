@@ -7,8 +7,9 @@
 #include "engine/scene/LayerColor.h"
 
 namespace zen {
+class Action;
 class Sprite;
-}
+} // namespace zen
 
 /// The two timers of a missile warning.
 struct WarningTime {
@@ -29,8 +30,9 @@ public:
 
     /// A line and its timers; the sprite's tag is the follow flag (1 follows the hero).
     struct WarningLine {
-        zen::RefPtr<zen::Sprite> line; ///< the line picture, retained while the layer lives
-        WarningTime time;              ///< its timers
+        zen::RefPtr<zen::Sprite> line;  ///< the line picture, retained while the layer lives
+        zen::RefPtr<zen::Action> pulse; ///< its horizontal pulse, rerun at every use
+        WarningTime time;               ///< its timers
     };
 
     /// Builds the layer. Autoreleased; null on failure.

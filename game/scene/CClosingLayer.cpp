@@ -383,10 +383,11 @@ void CClosingLayer::playSegment(std::list<ExpProg>& segments, zen::ProgressTimer
     label->setString(levelText(segment.level));
     // A whole level takes one second; so does the last segment, however short.
     const float seconds = segments.empty() ? kLevelSeconds : (segment.end - segment.start) / 100.f * kLevelSeconds;
-    bar->stopAllActions();
     bar->setPercentage(segment.start);
+    // The call-back does not retain the layer: the bar's actions die with the bar, a child of the
+    // layer, so the layer's life stays its scene's.
     bar->runAction(zen::Sequence::create(zen::ProgressFromTo::create(seconds, segment.start, segment.end),
-                                         zen::CallFunc::create(this, done)));
+                                         zen::CallFunc::create([this, done]() { (this->*done)(); })));
 }
 
 void CClosingLayer::addExp()

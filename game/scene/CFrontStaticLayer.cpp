@@ -107,50 +107,90 @@ zen::ParticleSystem* CFrontStaticLayer::getBossParticle(int i) const
 
 // ---- sprite effects ----------------------------------------------------------------------------
 
-void CFrontStaticLayer::playEffect(zen::Animation* animation, const zen::Point& p, float scale, float rotation,
-                                   bool additive)
+zen::Animation* CFrontStaticLayer::effectAnimation(Effect effect) const
 {
-    zen::Sprite* sprite = zen::Sprite::create();
-    if (!sprite || !animation)
+    switch (effect) {
+    case kEffectExplode:
+        return m_pExplode.get();
+    case kEffectBossExplode:
+        return m_pBossExplode.get();
+    case kEffectActorDie:
+        return m_pActorDie.get();
+    case kEffectMonsterHit:
+        return m_pMonsterHit.get();
+    case kEffectPetExplode:
+        return m_pPetExplode.get();
+    default:
+        return nullptr;
+    }
+}
+
+void CFrontStaticLayer::playEffect(Effect effect, const zen::Point& p, float scale, float rotation)
+{
+    zen::Animation* animation = effectAnimation(effect);
+    if (!animation)
         return;
+    // Sparks and explosions come many times a second in a fight: a finished effect's sprite and
+    // its action are played again instead of being made anew.
+    std::vector<EffectSlot>& pool = m_aEffectPools[effect];
+    EffectSlot* slot = nullptr;
+    for (EffectSlot& candidate : pool) {
+        if (!candidate.sprite->getParent()) {
+            slot = &candidate;
+            break;
+        }
+    }
+    if (!slot) {
+        EffectSlot made;
+        made.sprite = zen::Sprite::create();
+        zen::FiniteTimeAction* play = effect == kEffectPetExplode
+            ? static_cast<zen::FiniteTimeAction*>(AnimateWithBlending::create(animation, zen::BlendFunc::normal()))
+            : static_cast<zen::FiniteTimeAction*>(AnimateWithBlending::createAdditive(animation));
+        made.play = zen::Sequence::create(play, zen::RemoveSelf::create());
+        if (!made.sprite || !made.play)
+            return;
+        pool.push_back(made);
+        slot = &pool.back();
+    }
+    zen::Sprite* sprite = slot->sprite.get();
+    // The first picture at once, so a reused sprite never shows the last picture of its previous play.
+    if (!animation->getFrames().empty())
+        sprite->setDisplayFrame(animation->getFrames()[0].frame.get());
     sprite->setPosition(p);
     sprite->setScale(scale);
     sprite->setRotation(rotation);
     addChild(sprite);
-    zen::FiniteTimeAction* play = additive
-        ? static_cast<zen::FiniteTimeAction*>(AnimateWithBlending::createAdditive(animation))
-        : static_cast<zen::FiniteTimeAction*>(AnimateWithBlending::create(animation, zen::BlendFunc::normal()));
-    sprite->runAction(zen::Sequence::create(play, zen::RemoveSelf::create()));
+    sprite->runAction(slot->play.get());
 }
 
 void CFrontStaticLayer::monsterExplode(const zen::Point& p)
 {
-    playEffect(m_pExplode.get(), p, 2.f, 0.f, true);
+    playEffect(kEffectExplode, p, 2.f, 0.f);
 }
 
 void CFrontStaticLayer::blastMonsterExplode(const zen::Point& p)
 {
-    playEffect(m_pBossExplode.get(), p, 2.f, randomFloatBetween(-180.f, 180.f), true);
+    playEffect(kEffectBossExplode, p, 2.f, randomFloatBetween(-180.f, 180.f));
 }
 
 void CFrontStaticLayer::actorExplode(const zen::Point& p)
 {
-    playEffect(m_pActorDie.get(), p, 2.f, 0.f, true);
+    playEffect(kEffectActorDie, p, 2.f, 0.f);
 }
 
 void CFrontStaticLayer::missileExplode(const zen::Point& p)
 {
-    playEffect(m_pBossExplode.get(), p, 2.f, randomFloatBetween(-180.f, 180.f), true);
+    playEffect(kEffectBossExplode, p, 2.f, randomFloatBetween(-180.f, 180.f));
 }
 
 void CFrontStaticLayer::monsterHit(const zen::Point& p)
 {
-    playEffect(m_pMonsterHit.get(), p, 1.f, static_cast<float>(randomIntBetween(0, 359)), true);
+    playEffect(kEffectMonsterHit, p, 1.f, static_cast<float>(randomIntBetween(0, 359)));
 }
 
 void CFrontStaticLayer::monsterHitPetExplodeBullet(const zen::Point& p)
 {
-    playEffect(m_pPetExplode.get(), p, 1.f, 0.f, false);
+    playEffect(kEffectPetExplode, p, 1.f, 0.f);
 }
 
 void CFrontStaticLayer::speedLine()
@@ -304,37 +344,47 @@ void CFrontStaticLayer::bossExplodeEnd()
 // ---- score pop-ups -----------------------------------------------------------------------------------
 
 zen::LabelFixedWidth* CFrontStaticLayer::freeLabel(std::vector<zen::RefPtr<zen::LabelFixedWidth>>& labels,
-                                                   const char* font, int glyphWidth, int glyphHeight)
+                                                   std::vector<zen::RefPtr<zen::Action>>& fades, const char* font,
+                                                   int glyphWidth, int glyphHeight, zen::Action** fade)
 {
-    for (zen::RefPtr<zen::LabelFixedWidth>& label : labels)
-        if (!label->getParent())
-            return label.get();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i]->getParent()) {
+            *fade = fades[i].get();
+            return labels[i].get();
+        }
+    }
     zen::LabelFixedWidth* label = zen::LabelFixedWidth::create("0", font, glyphWidth, glyphHeight, '0');
-    if (label)
-        labels.emplace_back(label);
+    zen::Action* made = zen::Sequence::create(zen::FadeOut::create(kScoreFadeSeconds), zen::RemoveSelf::create());
+    if (!label || !made)
+        return nullptr;
+    labels.emplace_back(label);
+    fades.emplace_back(made);
+    *fade = made;
     return label;
 }
 
 void CFrontStaticLayer::showMonsterScore(int multiplier, int score, const zen::Point& pos)
 {
     char text[32];
+    zen::Action* fade = nullptr;
     if (multiplier >= 1) {
-        if (zen::LabelFixedWidth* label = freeLabel(m_vMultLabels, "game/ui/score_num_mult.png", 20, 28)) {
+        if (zen::LabelFixedWidth* label =
+                freeLabel(m_vMultLabels, m_vMultFades, "game/ui/score_num_mult.png", 20, 28, &fade)) {
             std::snprintf(text, sizeof text, ":%d", multiplier);
             label->setString(text);
             label->setPosition(pos.x, pos.y + label->getContentSize().height);
             label->setOpacity(255);
             addChild(label);
-            label->runAction(zen::Sequence::create(zen::FadeOut::create(kScoreFadeSeconds), zen::RemoveSelf::create()));
+            label->runAction(fade);
         }
     }
-    if (zen::LabelFixedWidth* label = freeLabel(m_vScoreLabels, "game/ui/score_num.png", 18, 26)) {
+    if (zen::LabelFixedWidth* label = freeLabel(m_vScoreLabels, m_vScoreFades, "game/ui/score_num.png", 18, 26, &fade)) {
         std::snprintf(text, sizeof text, "%d", score);
         label->setString(text);
         label->setPosition(pos);
         label->setOpacity(255);
         addChild(label);
-        label->runAction(zen::Sequence::create(zen::FadeOut::create(kScoreFadeSeconds), zen::RemoveSelf::create()));
+        label->runAction(fade);
     }
 }
 
@@ -361,6 +411,7 @@ void CFrontStaticLayer::warningMark(float x, bool follow, float delay)
         mark->setTag(0);
         WarningMark entry;
         entry.mark = mark;
+        entry.blink = blinkForever();
         entry.time.showDelay = delay;
         entry.time.launchDelay = kLaunchDelay;
         m_vMarks.push_back(entry);
@@ -395,7 +446,7 @@ void CFrontStaticLayer::step(float dt)
             time.showDelay -= t;
             if (time.showDelay < 0) {
                 mark->setVisible(true);
-                mark->runAction(blinkForever());
+                mark->runAction(entry.blink.get());
                 CPlatformUtil::sharedInstance()->playEffect("sound/alert_big.ogg");
             }
         } else if (time.launchDelay >= 0) {

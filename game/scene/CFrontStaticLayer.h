@@ -11,6 +11,7 @@
 #include "game/scene/CBackStaticLayer.h"
 
 namespace zen {
+class Action;
 class Animation;
 class LabelFixedWidth;
 class Node;
@@ -29,8 +30,9 @@ public:
 
     /// A mark and its timers; the sprite's tag is the follow flag (1 follows the hero).
     struct WarningMark {
-        zen::RefPtr<zen::Sprite> mark; ///< the mark picture, retained while the layer lives
-        WarningTime time;              ///< its timers
+        zen::RefPtr<zen::Sprite> mark;  ///< the mark picture, retained while the layer lives
+        zen::RefPtr<zen::Action> blink; ///< its blinking, rerun at every use
+        WarningTime time;               ///< its timers
     };
 
     /// Builds the layer: five animations, the speed lines and the boss explosion effects.
@@ -99,11 +101,22 @@ public:
     CFrontStaticLayer() = default;
 
 private:
-    /// Plays `animation` once on a new sprite at p, then removes the sprite.
-    void playEffect(zen::Animation* animation, const zen::Point& p, float scale, float rotation, bool additive);
-    /// A free label of `labels`, or a new one of the font; null when the font is missing.
-    zen::LabelFixedWidth* freeLabel(std::vector<zen::RefPtr<zen::LabelFixedWidth>>& labels, const char* font,
-                                    int glyphWidth, int glyphHeight);
+    /// The one-shot sprite effects, each with its own pool of sprites.
+    enum Effect { kEffectExplode, kEffectBossExplode, kEffectActorDie, kEffectMonsterHit, kEffectPetExplode, kEffectCount };
+    /// A sprite of an effect and the action that plays it once and takes it off the screen.
+    struct EffectSlot {
+        zen::RefPtr<zen::Sprite> sprite;
+        zen::RefPtr<zen::Action> play;
+    };
+    /// Plays effect `effect` once at p on a sprite that is then removed (and kept for reuse).
+    void playEffect(Effect effect, const zen::Point& p, float scale, float rotation);
+    /// The animation of an effect.
+    zen::Animation* effectAnimation(Effect effect) const;
+    /// A free label of `labels` (its fade action at the same index of `fades`), or a new one of
+    /// the font; null when the font is missing.
+    zen::LabelFixedWidth* freeLabel(std::vector<zen::RefPtr<zen::LabelFixedWidth>>& labels,
+                                    std::vector<zen::RefPtr<zen::Action>>& fades, const char* font, int glyphWidth,
+                                    int glyphHeight, zen::Action** fade);
     /// Called by the third flash line before it goes.
     void onLastLineDone(zen::Node* line);
 
@@ -118,4 +131,7 @@ private:
     std::vector<WarningMark> m_vMarks;                                     ///< in creation order
     std::vector<zen::RefPtr<zen::LabelFixedWidth>> m_vMultLabels;          ///< reusable multiplier labels
     std::vector<zen::RefPtr<zen::LabelFixedWidth>> m_vScoreLabels;         ///< reusable score labels
+    std::vector<zen::RefPtr<zen::Action>> m_vMultFades;                    ///< fade of each multiplier label
+    std::vector<zen::RefPtr<zen::Action>> m_vScoreFades;                   ///< fade of each score label
+    std::vector<EffectSlot> m_aEffectPools[kEffectCount];                  ///< sprites of finished effects are free
 };

@@ -51,7 +51,7 @@ protected:
     std::vector<std::string> journal;
 };
 
-TEST_F(TouchTest, SmallerPriorityFirstAndEqualPrioritiesInRegistrationOrder)
+TEST_F(TouchTest, SmallerPriorityFirstAndEqualPrioritiesNewestFirst)
 {
     Recorder a("a", &journal, false), b("b", &journal, false), c("c", &journal, false), d("d", &journal, false);
     td.addTargetedDelegate(&a, 0, false);
@@ -59,7 +59,7 @@ TEST_F(TouchTest, SmallerPriorityFirstAndEqualPrioritiesInRegistrationOrder)
     td.addTargetedDelegate(&c, 0, false);
     td.addTargetedDelegate(&d, INT_MIN, false);
     td.touchBegan(1, {0.f, 0.f});
-    EXPECT_EQ(journal, (std::vector<std::string>{"d.began", "b.began", "a.began", "c.began"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"d.began", "b.began", "c.began", "a.began"}));
     EXPECT_EQ(td.activeTouchCount(), 0u);  // nobody claimed it
 }
 

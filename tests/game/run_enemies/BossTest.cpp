@@ -596,6 +596,27 @@ TEST_F(BossTest, ALeavingBossEndsItsPhaseWithoutDrops)
     EXPECT_FLOAT_EQ(run()->getWaveDelayAfterDestroyBoss(), 3.f);
 }
 
+TEST_F(BossTest, ALeavingBossTakesItsBulletsAndTheirBodiesAlong)
+{
+    CBoss* boss = attackingBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->attackMode1();
+    ASSERT_EQ(boss->getBossBullets().size(), 3u);
+    std::vector<zen::RefPtr<CBossBullet>> bullets(boss->getBossBullets().begin(), boss->getBossBullets().end());
+    for (const auto& bullet : bullets) {
+        if (!bullet->getPhysicsBody()) {
+            bullet->setPhysicsBody(world->createBossBulletBody(bullet.get()));
+        }
+        ASSERT_NE(bullet->getPhysicsBody(), nullptr);
+    }
+    boss->destory();
+    EXPECT_TRUE(boss->getBossBullets().empty());
+    for (const auto& bullet : bullets) {
+        EXPECT_EQ(bullet->getParent(), nullptr);
+        EXPECT_EQ(bullet->getPhysicsBody(), nullptr);
+    }
+}
+
 TEST_F(BossTest, ASprintingHeroDoesNotKillTheBoss)
 {
     CBoss* boss = attackingBoss();

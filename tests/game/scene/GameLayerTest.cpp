@@ -1,0 +1,316 @@
+// The game layer: building, placement of the run's layers, the per-frame step and the lifecycle.
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/run/CPhysicsWorld.h"
+#include "game/scene/CBackStaticLayer.h"
+#include "game/scene/CBackground.h"
+#include "game/scene/CControlLayer.h"
+#include "game/scene/CDisplayLayer.h"
+#include "game/scene/CFrontStaticLayer.h"
+#include "game/scene/CHudLayer.h"
+#include "tests/game/scene/SceneTestSupport.h"
+
+using namespace scenetest;
+
+namespace {
+
+class GameLayerTest : public SceneTest {
+protected:
+    static bool frozen(zen::Node* node)
+    {
+        zen::Director* d = zen::Director::getInstance();
+        return d->getScheduler()->isTargetPaused(node) && d->getActionManager()->isTargetPaused(node);
+    }
+    /// Presses and releases the HUD's pause button.
+    void pressPauseButton(CGameLayer* game)
+    {
+        zen::MenuItem* item = game->getHudLayer()->getPauseItem();
+        const zen::Vec2 at = item->convertToWorldSpace(
+            {item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f});
+        touches()->touchBegan(7, at);
+        touches()->touchEnded(7, at);
+    }
+};
+
+TEST_F(GameLayerTest, BuildsEveryLayerInItsPlace)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    zen::Node* scene = game->getParent();
+    ASSERT_NE(scene, nullptr);
+    struct Case {
+        const char* name;
+        zen::Node* layer;
+        zen::Node* parent;
+        int z;
+    };
+    const Case cases[] = {
+        {"background", game->getBackground(), game, 0},
+        {"back static", game->getBackStaticLayer(), game, 2},
+        {"display", game->getDisplay(), game, 3},
+        {"front static", game->getFrontStaticLayer(), game, 4},
+        {"control", game->getControlLayer(), game, 6},
+        {"hud", game->getHudLayer(), scene, 8},
+        {"physics", game->getPhysicsWorld(), game, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.layer, nullptr);
+        EXPECT_EQ(c.layer->getParent(), c.parent);
+        EXPECT_EQ(c.layer->getZOrder(), c.z);
+        EXPECT_TRUE(c.layer->isVisible());
+    }
+    // The screens of a later issue are not built yet: their slots stay empty.
+    EXPECT_EQ(game->getPropsLayer(), nullptr);
+    EXPECT_EQ(game->getPauseLayer(), nullptr);
+    EXPECT_EQ(game->getReviveLayer(), nullptr);
+
+    EXPECT_EQ(manager()->getGameLayer(), game);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->getParent(), game->getDisplay());
+    const std::string music = CPlatformUtil::sharedInstance()->getBackgroundPath();
+    EXPECT_TRUE(music == "bgm/fight1.ogg" || music == "bgm/fight2.ogg") << music;
+    EXPECT_TRUE(audio.isMusicLooping());
+    EXPECT_EQ(game->getDisplay()->getGameLayer(), game);
+    EXPECT_EQ(game->getControlLayer()->getGameLayer(), game);
+}
+
+TEST_F(GameLayerTest, AChildLayerForgetsTheGameLayerWhenItLeaves)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    zen::RefPtr<CControlLayer> control = game->getControlLayer();
+    control->removeFromParent();
+    EXPECT_EQ(control->getGameLayer(), nullptr);
+    // A plain parent is no game layer.
+    zen::RefPtr<zen::Node> plain = zen::Node::create();
+    game->addChild(plain.get());
+    plain->addChild(control.get());
+    EXPECT_EQ(control->getGameLayer(), nullptr);
+}
+
+TEST_F(GameLayerTest, FailsToBuildWithoutItsPictures)
+{
+    zen::FileUtils::instance().setAssetRoot(data_.string());
+    EXPECT_EQ(CGameLayer::create(), nullptr);
+    EXPECT_FALSE(CObjectManager::hasSharedManager());
+}
+
+TEST_F(GameLayerTest, ABuiltLayerStaysFrozenUntilItsSceneHasFinishedEntering)
+{
+    zen::RefPtr<CGameLayer> game = CGameLayer::create();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->getPauseAll());
+    for (int i = 0; i < 10; ++i)
+        game->update(kFrame);
+    EXPECT_EQ(manager()->getDistance(), 0.f);
+
+    // A scene reached through the scene manager's fade: frozen during the fade, moving after it.
+    zen::Director::getInstance()->runWithScene(zen::Scene::create());
+    frames(1);
+    CSceneManager::sharedManager()->setFactory(SCENE_GAME, [] { return static_cast<CBaseLayer*>(CGameLayer::create()); });
+    game = nullptr;
+    CSceneManager::sharedManager()->runSceneByTag(SCENE_GAME, false);
+    frames(2);
+    CGameLayer* entering = manager()->getGameLayer();
+    ASSERT_NE(entering, nullptr);
+    EXPECT_TRUE(entering->getPauseAll());
+    // A back key now only pauses the sound: the run is frozen already.
+    entering->keyBackClicked();
+    EXPECT_TRUE(entering->getPauseAll());
+    EXPECT_FALSE(entering->isPausedByUser());
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    run(0.5f);
+    EXPECT_FALSE(entering->getPauseAll());
+    run(0.5f);
+    EXPECT_GT(manager()->getDistance(), 0.f);
+}
+
+TEST_F(GameLayerTest, StepsByTheConfiguredIntervalTimesTheTimeScaleWhateverTheFrameTime)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    const float speed = player()->getSpeed();
+    ASSERT_GT(speed, 0.f);
+    zen::Sprite* picture = game->getBackground()->getPicture(3);
+
+    struct Case {
+        float timeScale;
+        float measuredFrame;  // what the frame loop reports
+    };
+    const Case cases[] = {{1.f, kFrame}, {1.f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.001f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeScale << " " << c.measuredFrame);
+        manager()->setTimeScale(c.timeScale);
+        EXPECT_FLOAT_EQ(game->getStepInterval(), kFrame * c.timeScale);
+        const float distance = manager()->getDistance();
+        const float y = picture->getPositionY();
+        frames(1, c.measuredFrame);
+        const int delta = static_cast<int>(std::ceil(speed * kFrame * c.timeScale));
+        EXPECT_EQ(player()->getDistDelta(), delta);
+        // The backdrop moves by the hero's own delta, also while time runs slow.
+        EXPECT_FLOAT_EQ(picture->getPositionY(), y - delta);
+        EXPECT_NEAR(manager()->getDistance() - distance, delta / 128.f * CArchiveUtil::GlobalConfig.pixelToDistant, 1e-3);
+    }
+}
+
+TEST_F(GameLayerTest, PauseFreezesTheRunItsStaticLayersAndSoundUntilResume)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    run(0.5f);
+    game->getBackStaticLayer()->warningLine(100.f, false, 5.f);
+    zen::Sprite* line = game->getBackStaticLayer()->getLines()[0].line.get();
+
+    game->pause();
+    EXPECT_TRUE(game->getPauseAll());
+    EXPECT_TRUE(game->isPausedByUser());
+    EXPECT_TRUE(frozen(game));
+    EXPECT_TRUE(frozen(player()));
+    EXPECT_TRUE(frozen(line));
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    const float distance = manager()->getDistance();
+    run(1.f);
+    EXPECT_EQ(manager()->getDistance(), distance);
+
+    game->resume();
+    EXPECT_FALSE(game->getPauseAll());
+    EXPECT_FALSE(frozen(game));
+    EXPECT_FALSE(frozen(player()));
+    EXPECT_FALSE(frozen(line));
+    EXPECT_FALSE(audio.isBackgroundMusicPaused());
+    run(0.5f);
+    EXPECT_GT(manager()->getDistance(), distance);
+}
+
+TEST_F(GameLayerTest, WithoutAPauseMenuTheBackKeyTogglesThePause)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    game->keyBackClicked();
+    EXPECT_TRUE(game->isPausedByUser());
+    const float distance = manager()->getDistance();
+    run(0.5f);
+    EXPECT_EQ(manager()->getDistance(), distance);
+    game->keyBackClicked();
+    EXPECT_FALSE(game->getPauseAll());
+    run(0.5f);
+    EXPECT_GT(manager()->getDistance(), distance);
+}
+
+TEST_F(GameLayerTest, ABackKeyWhileFrozenForAnotherReasonOnlyPausesSound)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    game->setPauseAll(true);  // as during an offer
+    for (int press = 0; press < 2; ++press) {
+        game->keyBackClicked();
+        EXPECT_TRUE(game->getPauseAll());
+        EXPECT_FALSE(game->isPausedByUser());
+        EXPECT_FALSE(frozen(game));
+        EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    }
+}
+
+TEST_F(GameLayerTest, ComingBackFromTheBackgroundAlwaysLeavesTheRunPaused)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    game->onResume();
+    EXPECT_TRUE(game->isPausedByUser());
+    game->onResume();  // no toggling here
+    EXPECT_TRUE(game->isPausedByUser());
+    EXPECT_TRUE(game->getPauseAll());
+}
+
+TEST_F(GameLayerTest, ThePauseButtonFreezesThePropBarsTheBackKeyDoesNot)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    zen::ProgressTimer* bar = game->getHudLayer()->getPropBar(PROP_PROG_MAGNET);
+    game->getHudLayer()->setPropProgress(PROP_PROG_MAGNET, 10.f);
+    run(0.5f);
+
+    pressPauseButton(game);
+    EXPECT_TRUE(game->isPausedByUser());
+    float p = bar->getPercentage();
+    run(1.f);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), p);
+    pressPauseButton(game);  // continues the run and the bars
+    EXPECT_FALSE(game->getPauseAll());
+    run(1.f);
+    EXPECT_GT(bar->getPercentage(), p);
+
+    game->keyBackClicked();
+    p = bar->getPercentage();
+    run(1.f);
+    EXPECT_GT(bar->getPercentage(), p);
+    game->keyBackClicked();
+}
+
+TEST_F(GameLayerTest, ARescueResumesTheRunButNotTheHudBars)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    zen::ProgressTimer* bar = game->getHudLayer()->getPropBar(PROP_PROG_DOUBLE_SCORE);
+    game->getHudLayer()->setPropProgress(PROP_PROG_DOUBLE_SCORE, 10.f);
+    run(0.5f);
+    game->getHudLayer()->onPause(nullptr);
+    const float p = bar->getPercentage();
+    game->gameOverResume();
+    EXPECT_FALSE(game->getPauseAll());
+    EXPECT_FALSE(frozen(game));
+    EXPECT_FALSE(audio.isBackgroundMusicPaused());
+    run(0.5f);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), p);
+    game->resume();
+    run(0.5f);
+    EXPECT_GT(bar->getPercentage(), p);
+}
+
+TEST_F(GameLayerTest, TheLastLifeGoesThroughTheDeathToTheClosingScene)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    run(0.5f);
+    game->gameOverChoose();
+    EXPECT_TRUE(game->getPauseAll());
+    // The hero dies while the run moves again (it explodes and fades out) ...
+    frames(2);
+    EXPECT_FALSE(game->getPauseAll());
+    EXPECT_EQ(player()->getState(), ACTOR_STATE_DIE);
+    // ... and when that has played the run ends.
+    for (int i = 0; i < 300 && CSceneManager::sharedManager()->getCurrentSceneTag() != SCENE_CLOSING; ++i)
+        frames(1);
+    EXPECT_EQ(CSceneManager::sharedManager()->getCurrentSceneTag(), SCENE_CLOSING);
+    EXPECT_EQ(host.countCalls("vibrat"), 1u);
+    run(1.f);  // the fade to the closing scene takes the game scene down
+    EXPECT_FALSE(CObjectManager::hasSharedManager());
+}
+
+TEST_F(GameLayerTest, LeavingTheGameSceneEndsTheRunAndTheNextVisitStartsAfresh)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    run(1.f);
+    ASSERT_GT(manager()->getDistance(), 0.f);
+    zen::RefPtr<CHudLayer> hud = game->getHudLayer();
+    zen::Director::getInstance()->replaceScene(zen::Scene::create());
+    frames(1);
+    EXPECT_EQ(hud->getParent(), nullptr);
+    zen::AutoreleasePool::instance().drain();
+    EXPECT_FALSE(CObjectManager::hasSharedManager());
+
+    CGameLayer* again = startGame();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(manager()->getGameLayer(), again);
+    EXPECT_EQ(manager()->getDistance(), 0.f);
+    EXPECT_EQ(manager()->getScore(), 0);
+}
+
+} // namespace
