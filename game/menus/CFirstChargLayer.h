@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
-#include "game/menus/CStackedModalLayer.h"
+#include "game/ui/CModalLayer.h"
 #include "game/ui/CMsgBox.h"
 
 namespace zen {
@@ -15,7 +15,7 @@ class Sprite;
 
 /// A pop-up that follows the archive's first-charge state: 0 offers the charge (host pack 6),
 /// 1 offers the gift, 2 shows the gift as taken. The game shop adds it on top of itself.
-class CFirstChargLayer : public CStackedModalLayer {
+class CFirstChargLayer : public CModalLayer {
 public:
     /// Host charge pack of the offer.
     static constexpr int kChargePack = 6;

@@ -6,7 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "game/data/GameEnums.h"
-#include "game/menus/CStackedModalLayer.h"
+#include "game/ui/CModalLayer.h"
 #include "game/ui/CMsgBox.h"
 
 namespace zen {
@@ -18,7 +18,7 @@ class Sprite;
 
 /// A purchase pop-up over the running scene. Any number may be open at once; a process-wide
 /// counter tells whether one is (the revive offer holds its countdown meanwhile).
-class CPurchaseLayer : public CStackedModalLayer {
+class CPurchaseLayer : public CModalLayer {
 public:
     /// One pack of the sale table; amounts and costs are texts, read as numbers where needed.
     struct SaleItem {
