@@ -42,11 +42,14 @@ Node* Node::create()
 
 Node::~Node()
 {
-    for (Node* child : children_) {
+    // Detach every child before releasing any: a child's destructor may reach back into the
+    // tree (a pet taking its bullets off the display), and must then find no parent.
+    std::vector<Node*> children;
+    children.swap(children_);
+    for (Node* child : children)
         child->parent_ = nullptr;
+    for (Node* child : children)
         child->release();
-    }
-    children_.clear();
     // Neither the scheduler nor the action manager keeps its targets alive, so a node that dies
     // takes its callbacks and actions with it.
     Director* director = Director::getInstance();

@@ -175,4 +175,31 @@ TEST_F(NodeTree, UserObjectsAreRetained)
     EXPECT_EQ(obj->getReferenceCount(), 1u);
 }
 
+// A child that, while it dies, takes a sibling off their common parent (as a pet takes its
+// bullets off the display): the parent's own destruction must survive it.
+class SiblingRemover : public Node {
+public:
+    explicit SiblingRemover(Node* sibling) : sibling_(sibling) {}
+    ~SiblingRemover() override { sibling_->removeFromParent(); }
+
+private:
+    Node* sibling_;
+};
+
+TEST_F(NodeTree, ADyingChildMayRemoveASiblingWhileTheParentIsDestroyed)
+{
+    Node* parent = Node::create();
+    parent->retain();
+    Node* sibling = Node::create();
+    RefPtr<Node> keepSibling = sibling;
+    auto* remover = new SiblingRemover(sibling);
+    parent->addChild(remover);
+    remover->release();  // the parent holds the only reference now
+    parent->addChild(sibling);
+    AutoreleasePool::instance().drain();
+    parent->release();  // destroys the parent, then the remover, which reaches for the sibling
+    EXPECT_EQ(sibling->getParent(), nullptr);
+    EXPECT_EQ(keepSibling->getReferenceCount(), 1u);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // a fresh object manager with the run's resources, the recording audio engine and a seeded
 // generator.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>

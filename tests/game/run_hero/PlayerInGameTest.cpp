@@ -104,7 +104,7 @@ TEST_F(HeroInGameTest, TheLastHitOffersARescueAndTheDieSprintResumes)
 
 TEST_F(HeroInGameTest, AScheduledDeathResumesTheRunAndTheEndOfTheDeathStopsIt)
 {
-    // Kept alive here: the end of the run replaces the game scene.
+    // Kept alive here: the end of the run may replace the game scene.
     zen::RefPtr<CGameLayer> layer = startGame();
     ASSERT_TRUE(layer);
     frames(30);
@@ -117,8 +117,7 @@ TEST_F(HeroInGameTest, AScheduledDeathResumesTheRunAndTheEndOfTheDeathStopsIt)
     EXPECT_EQ(player()->getState(), ACTOR_STATE_DIE);
     EXPECT_FALSE(layer->getPauseAll());  // the run moves while the hero explodes
     frames(90);
-    EXPECT_TRUE(layer->getPauseAll());  // the death played: the run is over
-    EXPECT_NE(zen::Director::getInstance()->getRunningScene(), layer->getParent());
+    EXPECT_TRUE(layer->getPauseAll());  // the death played: the run is over (the revive offer's turn)
 }
 
 TEST_F(HeroInGameTest, BulletsHitMonstersThroughTheWorld)

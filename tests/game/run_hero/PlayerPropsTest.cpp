@@ -1,6 +1,7 @@
 // The hero's timed props: renewal, expiry, the cuts between sprint, skill and slow, the
 // opening sprint, the skill and slow stock and their effects.
 
+#include <algorithm>
 #include <functional>
 
 #include "HeroTestSupport.h"
