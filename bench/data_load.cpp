@@ -1,8 +1,6 @@
-// Start-up cost of the data tables: reading and parsing every shipped file, and the
-// loaders alone on trees parsed once.
-//
-// The translation table (CStringSet) is not measured here yet: it did not exist when this
-// benchmark was written. The archive's own load and save are measured by bench_archive_save.
+// Start-up cost of the data: reading and parsing every shipped table, the translation table
+// and the player's archive, and the loaders alone on trees parsed once. The archive's save is
+// measured by bench_archive_save.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,7 +11,11 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
+#include "game/app/CStringSet.h"
 #include "game/data/CArchiveUtil.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -80,6 +82,49 @@ void BM_LoadAllTablesFromFiles(benchmark::State& state)
         state.SkipWithError("the shipped tables did not load");
 }
 BENCHMARK(BM_LoadAllTablesFromFiles)->Unit(benchmark::kMicrosecond);
+
+// Everything start-up reads from disk: the eighteen tables, the translation table and an
+// archive saved beforehand (a player with progress, not the first launch).
+void BM_LoadStartUpData(benchmark::State& state)
+{
+    useShippedAssets();
+    zen::setLogSink([](const std::string&) {});
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zr-bench-startup";
+    std::filesystem::create_directories(dir);
+    zen::FileUtils::instance().setWritablePath(dir.string());
+    CArchiveUtil archive;
+    archive.restoreArchive();
+    if (!archive.saveArchive()) {
+        state.SkipWithError("cannot save an archive to load");
+        return;
+    }
+    for (auto _ : state) {
+        CStringSet::sharedInstance()->loadTranslateFile();
+        archive.loadGlobalConfig();
+        archive.loadAttributeRestriction();
+        archive.loadStageData();
+        archive.loadMonsterData();
+        archive.loadMonsterWaveData();
+        archive.loadBossData();
+        archive.loadBossAttackData();
+        archive.loadBossRankData();
+        archive.loadArticleData();
+        archive.loadActorExpData();
+        archive.loadPetExpData();
+        archive.loadAdvanceData();
+        archive.loadPetTypeData();
+        archive.loadPetGenData();
+        archive.loadShopData();
+        archive.loadPetIntroduces();
+        archive.loadBulletAttrIntroduces();
+        archive.loadPetTypeIntroduces();
+        archive.loadArchive();
+        benchmark::DoNotOptimize(archive.getMonsterData(1));
+    }
+    zen::setLogSink(nullptr);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadStartUpData)->Unit(benchmark::kMicrosecond);
 
 // One loader on a tree parsed once: the cost of building the table alone.
 void BM_LoadTableFromJson(benchmark::State& state)
