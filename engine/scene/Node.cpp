@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 
 namespace zen {
@@ -16,10 +17,41 @@ namespace zen {
 namespace {
 // A retained copy of the children, for walks that run game code (which may add or remove
 // children while we walk). Only lifecycle walks use it; the per-frame visit does not.
-std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children)
-{
-    return std::vector<RefPtr<Node>>(children.begin(), children.end());
-}
+// Pooled run objects enter and leave the display all the time, so the copies live in one
+// buffer per nesting depth that keeps its capacity: steady-state walks allocate nothing.
+// (A deque, so that a deeper walk adding a buffer never moves the ones being walked.)
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : depth_(depth()++)
+    {
+        if (buffers().size() <= depth_)
+            buffers().emplace_back();
+        buffers()[depth_].assign(children.begin(), children.end());
+    }
+    ~ChildSnapshot()
+    {
+        buffers()[depth_].clear();
+        --depth();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    std::vector<RefPtr<Node>>::const_iterator begin() const { return buffers()[depth_].begin(); }
+    std::vector<RefPtr<Node>>::const_iterator end() const { return buffers()[depth_].end(); }
+
+private:
+    static std::deque<std::vector<RefPtr<Node>>>& buffers()
+    {
+        static std::deque<std::vector<RefPtr<Node>>> b;
+        return b;
+    }
+    static std::size_t& depth()
+    {
+        static std::size_t d = 0;
+        return d;
+    }
+    std::size_t depth_;
+};
 
 uint8_t multiply(uint8_t a, uint8_t b)
 {
@@ -388,21 +420,21 @@ void Node::onEnter()
     // Running first: a child added by a sibling's onEnter is then entered by addChild itself.
     running_ = true;
     resumeSchedulerAndActions();
-    for (const RefPtr<Node>& child : snapshot(children_))
+    for (const RefPtr<Node>& child : ChildSnapshot(children_))
         if (child->parent_ == this && !child->running_)
             child->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish()
 {
-    for (const RefPtr<Node>& child : snapshot(children_))
+    for (const RefPtr<Node>& child : ChildSnapshot(children_))
         if (child->parent_ == this)
             child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart()
 {
-    for (const RefPtr<Node>& child : snapshot(children_))
+    for (const RefPtr<Node>& child : ChildSnapshot(children_))
         if (child->parent_ == this)
             child->onExitTransitionDidStart();
 }
@@ -411,7 +443,7 @@ void Node::onExit()
 {
     pauseSchedulerAndActions();
     running_ = false;
-    for (const RefPtr<Node>& child : snapshot(children_))
+    for (const RefPtr<Node>& child : ChildSnapshot(children_))
         if (child->parent_ == this && child->running_)
             child->onExit();
 }

@@ -144,7 +144,10 @@ unsigned CPlatformUtil::playEffect(const char* path, bool loop)
 {
     if (!path || !CArchiveUtil::sharedArchive()->getSoundOpen())
         return kNoEffect;
-    return zen::AudioEngine::instance().playEffect(path, loop);
+    // Effects play many times a frame in a fight: reuse one buffer for the path instead of
+    // building a new string (most effect paths are too long for the small-string buffer).
+    m_strEffectPath.assign(path);
+    return zen::AudioEngine::instance().playEffect(m_strEffectPath, loop);
 }
 
 void CPlatformUtil::bgmControl(bool on)

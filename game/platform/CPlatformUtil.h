@@ -107,6 +107,7 @@ public:
     void exitGame();
 
 private:
+    std::string m_strEffectPath;  ///< scratch buffer for the path of the effect being played
     CPlatformUtil();
     CPlatformUtil(const CPlatformUtil&) = delete;
     CPlatformUtil& operator=(const CPlatformUtil&) = delete;
