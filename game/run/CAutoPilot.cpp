@@ -1,4 +1,5 @@
 #include "game/run/CAutoPilot.h"
+#include "game/run/CAutoPilotClosing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "game/scene/CBackStaticLayer.h"
 #include "game/scene/CControlLayer.h"
 #include "game/scene/CGameLayer.h"
+#include "game/scene/CReviveLayer.h"
 
 namespace {
 
@@ -68,7 +70,6 @@ constexpr float kVolleyCloseFraction = 0.45f; // of the visible height: a volley
 constexpr float kKeepLaneMargin = 0.5f;      // another lane must be this much emptier
 constexpr float kDistancePenalty = 0.04f;    // per lane away from the current one
 constexpr float kBossPull = 1.5f;            // lanes under an attacking boss look this much emptier
-constexpr float kPixelsPerMetre = 128.f;
 constexpr int kEdgeLanes = 3;                // lanes this near an edge cost a little more
 constexpr float kEdgePenalty = 1.f;          // per lane nearer the edge
 
@@ -83,6 +84,9 @@ float topEdge(const zen::Node* node)
 
 bool CAutoPilot::installFromFlags(const std::map<std::string, std::string>& flags)
 {
+    // --until-closing plays the run on through the declined offers and the closing screen.
+    if (CAutoPilotClosing::wanted(flags))
+        return CAutoPilotClosing::installFromFlags(flags);
     if (flags.count("autoplay") == 0)
         return true;
     long seed = 0;
@@ -225,11 +229,13 @@ void CAutoPilot::afterFrame(float)
     CObjectManager* manager = currentRun();
     if (manager)
         observe(manager);
-    // The run is over once the hero's death has played (the run then freezes for the revive
-    // offer, which the bot never takes) or the game scene has gone.
-    const bool over = (m_bSeenRun && !manager) ||
-                      (manager && manager->getPlayer()->getState() == ACTOR_STATE_DIE &&
-                       manager->getGameLayer()->getPauseAll());
+    // The run is over once it freezes on the revive offer (which the bot never pays for) or on
+    // the hero's played death, or once the game scene has gone.
+    bool over = m_bSeenRun && !manager;
+    if (manager && manager->getGameLayer()->getPauseAll()) {
+        const CReviveLayer* revive = manager->getGameLayer()->getReviveLayer();
+        over = manager->getPlayer()->getState() == ACTOR_STATE_DIE || (revive && revive->isVisible());
+    }
     if (over || (m_nFrameLimit > 0 && m_tFigures.frames >= m_nFrameLimit))
         finish();
 }
@@ -519,7 +525,7 @@ void CAutoPilot::countCollectedArticles(CObjectManager* manager, bool stepped)
             continue;
         }
         // Recycled in this step: collected unless it had fallen below the screen.
-        const float expectedTop = seen.top + expectedVelocity * dt * kPixelsPerMetre;
+        const float expectedTop = seen.top + expectedVelocity * dt * CPhysicsObject::kPtmRatio;
         if (expectedTop >= CDisplay::bottom + 2.f)
             ++m_tFigures.articlesCollected;
     }

@@ -132,11 +132,11 @@ private:
     static CObjectManager* currentRun();
     /// What will reach the hero's height, nearest first.
     void collectThreats(CObjectManager* manager, const zen::Vec2& hero);
-    /// Threat of each column for the hero at `hero`.
+    /// Threat of each lane for the hero at `hero`.
     void measureThreat(CObjectManager* manager, const zen::Vec2& hero, std::array<float, kLanes>& threat);
     /// Danger of something arriving in `eta` seconds.
     static float danger(float eta);
-    /// Drags the finger so that the hero moves toward the target column.
+    /// Drags the finger so that the hero moves toward the emptiest lane.
     void steer(CObjectManager* manager);
     /// Fires the skill when a boss is hurt or a volley is close.
     void maybeFireSkill(CObjectManager* manager);

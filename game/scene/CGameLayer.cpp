@@ -16,6 +16,9 @@
 #include "game/scene/CDisplayLayer.h"
 #include "game/scene/CFrontStaticLayer.h"
 #include "game/scene/CHudLayer.h"
+#include "game/scene/CPauseLayer.h"
+#include "game/scene/CPropsPromptLayer.h"
+#include "game/scene/CReviveLayer.h"
 
 CGameLayer* CGameLayer::create()
 {
@@ -29,6 +32,8 @@ CGameLayer::~CGameLayer()
         CObjectManager::sharedManager()->unloadResouce();
         CObjectManager::purgeObjectManager();
     }
+    if (m_pPauseLayer)
+        m_pPauseLayer->release();
 }
 
 bool CGameLayer::init()
@@ -79,8 +84,22 @@ bool CGameLayer::init()
     m_pHudLayer = CHudLayer::create();
     if (!m_pHudLayer)
         return false;
-    // The prop offer (z 9), the revive offer (z 14) and the pause menu (scene, z 15) are built
-    // here once their screens exist; the run works without them (see pause and gameOver).
+    m_pPropsLayer = CPropsPromptLayer::create();
+    if (!m_pPropsLayer)
+        return false;
+    m_pPropsLayer->setVisible(false);
+    addChild(m_pPropsLayer, kPropsZ);
+    // The pause menu sits on the scene (entered in onEnter); this layer keeps it meanwhile.
+    m_pPauseLayer = CPauseLayer::create();
+    if (!m_pPauseLayer)
+        return false;
+    m_pPauseLayer->setVisible(false);
+    m_pPauseLayer->retain();
+    m_pReviveLayer = CReviveLayer::create();
+    if (!m_pReviveLayer)
+        return false;
+    m_pReviveLayer->setVisible(false);
+    addChild(m_pReviveLayer, kReviveZ);
 
     const char* music = lrand48() % 2 == 0 ? "bgm/fight1.ogg" : "bgm/fight2.ogg";
     CPlatformUtil::sharedInstance()->playBackground(music, true);
@@ -155,7 +174,8 @@ void CGameLayer::pause()
         m_bUserPaused = true;
         freezeRun(true);
         pauseStaticLayers(true);
-        // The pause menu is shown here once it exists.
+        if (m_pPauseLayer)
+            m_pPauseLayer->show();
     }
     CPlatformUtil::sharedInstance()->pauseSound();
 }
@@ -184,7 +204,11 @@ void CGameLayer::gameOverChoose()
 {
     m_bPauseAll = true;
     m_bUserPaused = false;
-    // Until the prop offer exists there is no rescue to offer: the hero goes straight to its
+    if (m_pPropsLayer) {
+        m_pPropsLayer->showEndProps();
+        return;
+    }
+    // Without the prop offer there is no rescue to offer: the hero goes straight to its
     // death, which resumes the run while it explodes and then calls gameOver.
     if (CPlayer* player = CObjectManager::sharedManager()->getPlayer())
         player->runDieAnimation(0.f);
@@ -206,7 +230,12 @@ void CGameLayer::gameOver()
     freezeRun(true);
     CPlatformUtil::sharedInstance()->vibrat();
     pauseStaticLayers(true);
-    // Until the revive offer exists the run ends at once: the closing scene replaces this one.
+    if (m_pReviveLayer) {
+        m_pReviveLayer->show();
+        return;
+    }
+    // Without the revive offer the run ends at once: the closing scene replaces this one.
+    // Writing the run's results and records is that offer's end of run, so none are written here.
     CSceneManager::sharedManager()->runSceneByTag(SCENE_CLOSING, true);
 }
 
@@ -227,18 +256,25 @@ void CGameLayer::onEnter()
     zen::Node* parent = getParent();
     if (parent && m_pHudLayer && !m_pHudLayer->getParent())
         parent->addChild(m_pHudLayer.get(), kHudZ);
+    if (parent && m_pHudLayer && m_pPauseLayer && !m_pPauseLayer->getParent())
+        parent->addChild(m_pPauseLayer, kPauseZ);
 }
 
 void CGameLayer::onEnterTransitionDidFinish()
 {
     CBaseLayer::onEnterTransitionDidFinish();
     m_bPauseAll = false;
-    // The opening prop offer is shown here once it exists.
+    if (m_pPropsLayer)
+        m_pPropsLayer->showStartProps();
 }
 
 void CGameLayer::onExit()
 {
-    if (m_pHudLayer)
+    if (m_pHudLayer) {
         m_pHudLayer->removeFromParent();
+        // Kept whole (its lights keep their animation) in case the scene comes back.
+        if (m_pPauseLayer)
+            m_pPauseLayer->removeFromParentAndCleanup(false);
+    }
     CBaseLayer::onExit();
 }

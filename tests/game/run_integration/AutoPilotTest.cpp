@@ -196,7 +196,9 @@ TEST_F(BotInRunTest, StopsWhenTheRunEndsAndCountsTheHit)
     EXPECT_TRUE(bot->isFinished());
     EXPECT_LT(frames, 10 * 60) << "the bot stopped with the run, not with its budget";
     EXPECT_EQ(bot->getFigures().hitsTaken, 1);
-    EXPECT_EQ(hero()->getState(), ACTOR_STATE_DIE);
+    // It stopped when the run froze for good, with the run still there to read.
+    ASSERT_TRUE(CObjectManager::hasSharedManager());
+    EXPECT_NE(hero()->getState(), ACTOR_STATE_NORMAL);
     EXPECT_TRUE(gameLayer()->getPauseAll());
     EXPECT_TRUE(zen::Director::getInstance()->isEndRequested());
 }

@@ -13,6 +13,9 @@
 #include "game/scene/CDisplayLayer.h"
 #include "game/scene/CFrontStaticLayer.h"
 #include "game/scene/CHudLayer.h"
+#include "game/scene/CPauseLayer.h"
+#include "game/scene/CPropsPromptLayer.h"
+#include "game/scene/CReviveLayer.h"
 #include "tests/game/scene/SceneTestSupport.h"
 
 using namespace scenetest;
@@ -65,10 +68,21 @@ TEST_F(GameLayerTest, BuildsEveryLayerInItsPlace)
         EXPECT_EQ(c.layer->getZOrder(), c.z);
         EXPECT_TRUE(c.layer->isVisible());
     }
-    // The screens of a later issue are not built yet: their slots stay empty.
-    EXPECT_EQ(game->getPropsLayer(), nullptr);
-    EXPECT_EQ(game->getPauseLayer(), nullptr);
-    EXPECT_EQ(game->getReviveLayer(), nullptr);
+    // The offers and the pause menu are built hidden: the prop offer and the revive offer on
+    // the game layer, the pause menu on the scene beside the HUD.
+    const Case hidden[] = {
+        {"props", game->getPropsLayer(), game, 9},
+        {"revive", game->getReviveLayer(), game, 14},
+        {"pause", game->getPauseLayer(), scene, 15},
+    };
+    for (const Case& c : hidden) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.layer, nullptr);
+        EXPECT_EQ(c.layer->getParent(), c.parent);
+        EXPECT_EQ(c.layer->getZOrder(), c.z);
+    }
+    EXPECT_FALSE(game->getReviveLayer()->isVisible());
+    EXPECT_FALSE(game->getPauseLayer()->isVisible());
 
     EXPECT_EQ(manager()->getGameLayer(), game);
     ASSERT_NE(player(), nullptr);
@@ -188,16 +202,22 @@ TEST_F(GameLayerTest, PauseFreezesTheRunItsStaticLayersAndSoundUntilResume)
     EXPECT_GT(manager()->getDistance(), distance);
 }
 
-TEST_F(GameLayerTest, WithoutAPauseMenuTheBackKeyTogglesThePause)
+TEST_F(GameLayerTest, TheBackKeyPausesTheRunBehindThePauseMenu)
 {
     CGameLayer* game = startGame();
     ASSERT_NE(game, nullptr);
     game->keyBackClicked();
     EXPECT_TRUE(game->isPausedByUser());
+    EXPECT_TRUE(game->getPauseLayer()->isVisible());
     const float distance = manager()->getDistance();
     run(0.5f);
     EXPECT_EQ(manager()->getDistance(), distance);
+    // A second press leaves the run paused: only the menu's continue button resumes it.
     game->keyBackClicked();
+    EXPECT_TRUE(game->getPauseAll());
+    run(0.5f);
+    EXPECT_EQ(manager()->getDistance(), distance);
+    game->resume();
     EXPECT_FALSE(game->getPauseAll());
     run(0.5f);
     EXPECT_GT(manager()->getDistance(), distance);
@@ -241,7 +261,7 @@ TEST_F(GameLayerTest, ThePauseButtonFreezesThePropBarsTheBackKeyDoesNot)
     float p = bar->getPercentage();
     run(1.f);
     EXPECT_FLOAT_EQ(bar->getPercentage(), p);
-    pressPauseButton(game);  // continues the run and the bars
+    game->resume();  // what the pause menu's countdown ends with: the run and the bars go on
     EXPECT_FALSE(game->getPauseAll());
     run(1.f);
     EXPECT_GT(bar->getPercentage(), p);
@@ -250,7 +270,7 @@ TEST_F(GameLayerTest, ThePauseButtonFreezesThePropBarsTheBackKeyDoesNot)
     p = bar->getPercentage();
     run(1.f);
     EXPECT_GT(bar->getPercentage(), p);
-    game->keyBackClicked();
+    game->resume();
 }
 
 TEST_F(GameLayerTest, ARescueResumesTheRunButNotTheHudBars)
@@ -273,22 +293,22 @@ TEST_F(GameLayerTest, ARescueResumesTheRunButNotTheHudBars)
     EXPECT_GT(bar->getPercentage(), p);
 }
 
-TEST_F(GameLayerTest, TheLastLifeGoesThroughTheDeathToTheClosingScene)
+TEST_F(GameLayerTest, TheLastLifeGoesThroughTheOffersToTheClosingScene)
 {
     CGameLayer* game = startGame();
     ASSERT_NE(game, nullptr);
     run(0.5f);
     game->gameOverChoose();
     EXPECT_TRUE(game->getPauseAll());
-    // The hero dies while the run moves again (it explodes and fades out) ...
-    frames(2);
-    EXPECT_FALSE(game->getPauseAll());
-    EXPECT_EQ(player()->getState(), ACTOR_STATE_DIE);
-    // ... and when that has played the run ends.
-    for (int i = 0; i < 300 && CSceneManager::sharedManager()->getCurrentSceneTag() != SCENE_CLOSING; ++i)
+    // Without a rescue prop in stock the revive offer follows; nobody takes it, and when its
+    // countdown runs out the run ends in the closing scene.
+    for (int i = 0; i < 1800 && !game->getReviveLayer()->isVisible(); ++i)
+        frames(1);
+    EXPECT_TRUE(game->getReviveLayer()->isVisible());
+    EXPECT_TRUE(game->getPauseAll());
+    for (int i = 0; i < 1800 && CSceneManager::sharedManager()->getCurrentSceneTag() != SCENE_CLOSING; ++i)
         frames(1);
     EXPECT_EQ(CSceneManager::sharedManager()->getCurrentSceneTag(), SCENE_CLOSING);
-    EXPECT_EQ(host.countCalls("vibrat"), 1u);
     run(1.f);  // the fade to the closing scene takes the game scene down
     EXPECT_FALSE(CObjectManager::hasSharedManager());
 }
