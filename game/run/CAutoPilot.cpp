@@ -1,4 +1,5 @@
 #include "game/run/CAutoPilot.h"
+#include "game/run/AutoPilotSupport.h"
 #include "game/run/CAutoPilotClosing.h"
 
 #include <algorithm>
@@ -35,30 +36,8 @@ zen::RefPtr<CAutoPilot>& installed()
     return bot;
 }
 
-// Runs the bot's after-frame half: the scheduler keeps one update per target, and the bot
-// needs one before and one after the game layer's.
-class AfterFrameHook : public zen::Ref {
-public:
-    explicit AfterFrameHook(CAutoPilot* owner) : m_pOwner(owner) {}
-    void tick(float dt)
-    {
-        if (m_pOwner)
-            m_pOwner->afterFrame(dt);
-    }
-    CAutoPilot* m_pOwner;  // the owner unschedules this hook before it dies
-};
-
-bool parseLong(const std::string& text, long& out)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end != '\0')
-        return false;
-    out = value;
-    return true;
-}
+using Hook = autopilot::AfterFrameHook<CAutoPilot>;
+using autopilot::parseLong;
 
 constexpr float kHorizonSeconds = 4.f;       // what arrives later is not looked at yet
 constexpr float kImminentSeconds = 0.3f;     // what arrives sooner cannot be escaped or shot
@@ -157,12 +136,12 @@ void CAutoPilot::start()
     m_bStarted = true;
     // The run seeds its generator from the clock when its layer is built: the seed fixes it.
     zen::setClockSource(&m_obClock);
-    auto* hook = new AfterFrameHook(this);
+    auto* hook = new Hook(this);
     m_pAfterHook = hook;
     hook->release();
     zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
     scheduler->scheduleUpdate(this, zen::toSelSchedule(&CAutoPilot::beforeFrame), kBeforePriority, false);
-    scheduler->scheduleUpdate(hook, zen::toSelSchedule(&AfterFrameHook::tick), kAfterPriority, false);
+    scheduler->scheduleUpdate(hook, zen::toSelSchedule(&Hook::tick), kAfterPriority, false);
 }
 
 void CAutoPilot::stop()
@@ -174,7 +153,7 @@ void CAutoPilot::stop()
     zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
     scheduler->unscheduleUpdate(this);
     if (m_pAfterHook) {
-        static_cast<AfterFrameHook*>(m_pAfterHook.get())->m_pOwner = nullptr;
+        static_cast<Hook*>(m_pAfterHook.get())->m_pOwner = nullptr;
         scheduler->unscheduleUpdate(m_pAfterHook.get());
         m_pAfterHook = nullptr;
     }

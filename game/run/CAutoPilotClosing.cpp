@@ -1,4 +1,5 @@
 #include "game/run/CAutoPilotClosing.h"
+#include "game/run/AutoPilotSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,30 +29,8 @@ zen::RefPtr<CAutoPilotClosing>& installed()
     return check;
 }
 
-// The scheduler keeps one update per target; the check needs one before the game layer's and
-// one after it.
-class AfterFrameHook : public zen::Ref {
-public:
-    explicit AfterFrameHook(CAutoPilotClosing* owner) : m_pOwner(owner) {}
-    void tick(float dt)
-    {
-        if (m_pOwner)
-            m_pOwner->afterFrame(dt);
-    }
-    CAutoPilotClosing* m_pOwner;  // the owner unschedules this hook before it dies
-};
-
-bool parseSeed(const std::string& text, long& out)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end != '\0')
-        return false;
-    out = value;
-    return true;
-}
+using Hook = autopilot::AfterFrameHook<CAutoPilotClosing>;
+using autopilot::parseLong;
 
 bool barIsMoving(const zen::ProgressTimer* bar)
 {
@@ -91,7 +70,7 @@ bool CAutoPilotClosing::installFromFlags(const std::map<std::string, std::string
         return true;
     long seed = 0;
     auto it = flags.find("seed");
-    if (it != flags.end() && !parseSeed(it->second, seed)) {
+    if (it != flags.end() && !parseLong(it->second, seed)) {
         zen::log("--seed takes a whole number.");
         return false;
     }
@@ -143,13 +122,13 @@ void CAutoPilotClosing::start()
     m_bStarted = true;
     // The run seeds its generator from the clock when its layer is built: the seed fixes it.
     zen::setClockSource(&m_obClock);
-    auto* hook = new AfterFrameHook(this);
+    auto* hook = new Hook(this);
     m_pAfterHook = hook;
     hook->release();
     zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
     scheduler->scheduleUpdate(this, zen::toSelSchedule(&CAutoPilotClosing::beforeFrame), CAutoPilot::kBeforePriority,
                               false);
-    scheduler->scheduleUpdate(hook, zen::toSelSchedule(&AfterFrameHook::tick), CAutoPilot::kAfterPriority, false);
+    scheduler->scheduleUpdate(hook, zen::toSelSchedule(&Hook::tick), CAutoPilot::kAfterPriority, false);
 }
 
 void CAutoPilotClosing::stop()
@@ -160,7 +139,7 @@ void CAutoPilotClosing::stop()
     zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
     scheduler->unscheduleUpdate(this);
     if (m_pAfterHook) {
-        static_cast<AfterFrameHook*>(m_pAfterHook.get())->m_pOwner = nullptr;
+        static_cast<Hook*>(m_pAfterHook.get())->m_pOwner = nullptr;
         scheduler->unscheduleUpdate(m_pAfterHook.get());
         m_pAfterHook = nullptr;
     }
