@@ -5,6 +5,10 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "game/run/CObjectManager.h"
 
 namespace autopilot {
 
@@ -35,5 +39,43 @@ public:
     }
     Owner* m_pOwner;  ///< the owner unschedules this hook before it dies
 };
+
+/// Schedules a bot's two halves around the game layer's update: `before` on the owner at
+/// `beforePriority`, the owner's afterFrame through a hook at `afterPriority`. Returns the hook.
+template <class Owner>
+zen::RefPtr<zen::Ref> scheduleAroundFrame(Owner* owner, zen::SelSchedule before, int beforePriority, int afterPriority)
+{
+    auto* hook = new AfterFrameHook<Owner>(owner);
+    zen::RefPtr<zen::Ref> kept = hook;
+    hook->release();
+    zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
+    scheduler->scheduleUpdate(owner, before, beforePriority, false);
+    scheduler->scheduleUpdate(hook, zen::toSelSchedule(&AfterFrameHook<Owner>::tick), afterPriority, false);
+    return kept;
+}
+
+/// Undoes scheduleAroundFrame: both halves stop and the hook forgets its owner.
+template <class Owner>
+void unscheduleAroundFrame(Owner* owner, zen::RefPtr<zen::Ref>& hook)
+{
+    zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
+    scheduler->unscheduleUpdate(owner);
+    if (hook) {
+        static_cast<AfterFrameHook<Owner>*>(hook.get())->m_pOwner = nullptr;
+        scheduler->unscheduleUpdate(hook.get());
+        hook = nullptr;
+    }
+}
+
+/// The run being played: the object manager while it has a game layer and a hero, else null.
+inline CObjectManager* runInProgress()
+{
+    if (!CObjectManager::hasSharedManager())
+        return nullptr;
+    CObjectManager* manager = CObjectManager::sharedManager();
+    if (!manager->getGameLayer() || !manager->getPlayer())
+        return nullptr;
+    return manager;
+}
 
 } // namespace autopilot

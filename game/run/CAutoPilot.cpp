@@ -36,7 +36,6 @@ zen::RefPtr<CAutoPilot>& installed()
     return bot;
 }
 
-using Hook = autopilot::AfterFrameHook<CAutoPilot>;
 using autopilot::parseLong;
 
 constexpr float kHorizonSeconds = 4.f;       // what arrives later is not looked at yet
@@ -136,12 +135,8 @@ void CAutoPilot::start()
     m_bStarted = true;
     // The run seeds its generator from the clock when its layer is built: the seed fixes it.
     zen::setClockSource(&m_obClock);
-    auto* hook = new Hook(this);
-    m_pAfterHook = hook;
-    hook->release();
-    zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
-    scheduler->scheduleUpdate(this, zen::toSelSchedule(&CAutoPilot::beforeFrame), kBeforePriority, false);
-    scheduler->scheduleUpdate(hook, zen::toSelSchedule(&Hook::tick), kAfterPriority, false);
+    m_pAfterHook = autopilot::scheduleAroundFrame(this, zen::toSelSchedule(&CAutoPilot::beforeFrame),
+                                                  kBeforePriority, kAfterPriority);
 }
 
 void CAutoPilot::stop()
@@ -150,13 +145,7 @@ void CAutoPilot::stop()
         return;
     m_bStarted = false;
     liftFinger();
-    zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
-    scheduler->unscheduleUpdate(this);
-    if (m_pAfterHook) {
-        static_cast<Hook*>(m_pAfterHook.get())->m_pOwner = nullptr;
-        scheduler->unscheduleUpdate(m_pAfterHook.get());
-        m_pAfterHook = nullptr;
-    }
+    autopilot::unscheduleAroundFrame(this, m_pAfterHook);
     zen::setClockSource(nullptr);
 }
 
@@ -164,12 +153,7 @@ void CAutoPilot::stop()
 
 CObjectManager* CAutoPilot::currentRun()
 {
-    if (!CObjectManager::hasSharedManager())
-        return nullptr;
-    CObjectManager* manager = CObjectManager::sharedManager();
-    if (!manager->getGameLayer() || !manager->getPlayer())
-        return nullptr;
-    return manager;
+    return autopilot::runInProgress();
 }
 
 void CAutoPilot::beforeFrame(float)

@@ -29,7 +29,6 @@ zen::RefPtr<CAutoPilotClosing>& installed()
     return check;
 }
 
-using Hook = autopilot::AfterFrameHook<CAutoPilotClosing>;
 using autopilot::parseLong;
 
 bool barIsMoving(const zen::ProgressTimer* bar)
@@ -122,13 +121,8 @@ void CAutoPilotClosing::start()
     m_bStarted = true;
     // The run seeds its generator from the clock when its layer is built: the seed fixes it.
     zen::setClockSource(&m_obClock);
-    auto* hook = new Hook(this);
-    m_pAfterHook = hook;
-    hook->release();
-    zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
-    scheduler->scheduleUpdate(this, zen::toSelSchedule(&CAutoPilotClosing::beforeFrame), CAutoPilot::kBeforePriority,
-                              false);
-    scheduler->scheduleUpdate(hook, zen::toSelSchedule(&Hook::tick), CAutoPilot::kAfterPriority, false);
+    m_pAfterHook = autopilot::scheduleAroundFrame(this, zen::toSelSchedule(&CAutoPilotClosing::beforeFrame),
+                                                  CAutoPilot::kBeforePriority, CAutoPilot::kAfterPriority);
 }
 
 void CAutoPilotClosing::stop()
@@ -136,13 +130,7 @@ void CAutoPilotClosing::stop()
     if (!m_bStarted)
         return;
     m_bStarted = false;
-    zen::Scheduler* scheduler = zen::Director::getInstance()->getScheduler();
-    scheduler->unscheduleUpdate(this);
-    if (m_pAfterHook) {
-        static_cast<Hook*>(m_pAfterHook.get())->m_pOwner = nullptr;
-        scheduler->unscheduleUpdate(m_pAfterHook.get());
-        m_pAfterHook = nullptr;
-    }
+    autopilot::unscheduleAroundFrame(this, m_pAfterHook);
     zen::setClockSource(nullptr);
 }
 
@@ -150,12 +138,7 @@ void CAutoPilotClosing::stop()
 
 CObjectManager* CAutoPilotClosing::currentRun()
 {
-    if (!CObjectManager::hasSharedManager())
-        return nullptr;
-    CObjectManager* manager = CObjectManager::sharedManager();
-    if (!manager->getGameLayer() || !manager->getPlayer())
-        return nullptr;
-    return manager;
+    return autopilot::runInProgress();
 }
 
 bool CAutoPilotClosing::lastLifeGone(CObjectManager* manager)
