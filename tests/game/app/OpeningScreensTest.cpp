@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/base/String.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
@@ -17,6 +17,8 @@
 #include "game/app/CEntranceLayer.h"
 #include "game/app/CGameStory.h"
 #include "game/app/SplashLayer.h"
+
+using namespace zrtest;
 
 namespace {
 

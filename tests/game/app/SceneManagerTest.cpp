@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/CBaseLayer.h"
 #include "game/app/CBaseScene.h"
 #include "game/app/CSceneManager.h"
 #include "game/app/CTransitionLayer.h"
+
+using namespace zrtest;
 
 namespace {
 
