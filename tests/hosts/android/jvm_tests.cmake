@@ -11,7 +11,7 @@ if(NOT Java_JAVAC_EXECUTABLE OR NOT Java_JAVA_EXECUTABLE)
 endif()
 
 set(zr_host_java ${CMAKE_SOURCE_DIR}/hosts/android/java)
-set(zr_jvm_tests ${CMAKE_CURRENT_SOURCE_DIR}/game/platform/jvm)
+set(zr_jvm_tests ${CMAKE_CURRENT_LIST_DIR}/jvm)
 set(zr_jvm_out ${CMAKE_CURRENT_BINARY_DIR}/jvm)
 file(GLOB_RECURSE zr_host_sources CONFIGURE_DEPENDS ${zr_host_java}/*.java)
 file(GLOB_RECURSE zr_bare_sources CONFIGURE_DEPENDS ${zr_jvm_tests}/bare/*.java)
