@@ -59,14 +59,23 @@ CArchiveUtil* ScreenFixture::archive()
     return CArchiveUtil::sharedArchive();
 }
 
+// The archive only adds positive amounts and spends what it holds, so a lower stock is spent down.
 void ScreenFixture::setGold(int gold)
 {
-    archive()->addGold(gold - archive()->getGold());
+    const int now = archive()->getGold();
+    if (gold > now)
+        archive()->addGold(gold - now);
+    else if (gold < now)
+        archive()->spendGold(now - gold);
 }
 
 void ScreenFixture::setDiamond(int diamonds)
 {
-    archive()->addDiamond(diamonds - archive()->getDiamond());
+    const int now = archive()->getDiamond();
+    if (diamonds > now)
+        archive()->addDiamond(diamonds - now);
+    else if (diamonds < now)
+        archive()->spendDiamond(now - diamonds);
 }
 
 void ScreenFixture::setPower(int power)

@@ -10,20 +10,20 @@
 //   - the channel, the translation table and the shipped data tables loaded, and the archive at
 //     its defaults with music and sound on (nothing saved yet).
 //
-// Writing a screen test:
+// Writing a screen test (tests/game/scene/ClosingLayerTest.cpp has this one):
 //
-//     class LotteryTest : public zrtest::ScreenFixture {};
+//     class ClosingScreenTest : public zrtest::ScreenFixture {};
 //
-//     TEST_F(LotteryTest, ADrawCostsDiamondsAndIsSaved)
+//     TEST_F(ClosingScreenTest, TheReadyButtonLeavesAndTheGoldIsOnDisk)
 //     {
-//         setDiamond(30);
-//         openScene(SCENE_LOTTERY);                 // through the scene manager, fade included
-//         ASSERT_EQ(runningTag(), SCENE_LOTTERY);
-//         auto* lottery = mainLayerAs<CLotteryLayer>();
-//         ASSERT_NE(lottery, nullptr);
-//         tapNode(lottery->getDrawButton());        // the real touch dispatcher
-//         step(30);
-//         EXPECT_EQ(readArchiveOnDisk()["data"]["diamond"], 20);
+//         setGold(777);
+//         ASSERT_TRUE(openScene(SCENE_CLOSING));       // through the scene manager, fade included
+//         auto* closing = mainLayerAs<CClosingLayer>();  // the running scene's main layer
+//         ASSERT_NE(closing, nullptr);
+//         tapNode(closing->getReadyButton());          // through the real touch dispatcher
+//         stepFor(1.f);
+//         EXPECT_EQ(runningTag(), SCENE_GAME_SHOP);
+//         EXPECT_EQ(readArchiveOnDisk()["data"]["gold"], 777);
 //     }
 //
 // Before SetUp runs, a derived fixture may choose fewer tables (`tables = Tables::Run` or

@@ -430,3 +430,25 @@ TEST_F(ClosingTest, TheSheetAndTheLevelUpAnimationLiveWithTheScreen)
 }
 
 } // namespace
+
+// The closing screen the way a player reaches it: through the scene manager, with the shipped
+// tables, leaving with the real ready button and reading back what was saved.
+class ClosingScreenTest : public zrtest::ScreenFixture {};
+
+TEST_F(ClosingScreenTest, TheReadyButtonLeavesAndTheGoldIsOnDisk)
+{
+    setGold(777);
+    ASSERT_TRUE(openScene(SCENE_CLOSING));
+    EXPECT_EQ(runningTag(), SCENE_CLOSING);
+    auto* closing = mainLayerAs<CClosingLayer>();
+    ASSERT_NE(closing, nullptr);
+    ASSERT_NE(closing->getReadyButton(), nullptr);
+    tapNode(closing->getReadyButton());
+    stepFor(1.f);
+    EXPECT_EQ(runningTag(), SCENE_GAME_SHOP);
+    EXPECT_EQ(mainLayerAs<CClosingLayer>(), nullptr) << "the closing screen is gone";
+    const zen::Json saved = readArchiveOnDisk();
+    ASSERT_TRUE(saved.is_object()) << "the closing screen saves the archive";
+    EXPECT_EQ(saved["mid"], "screen-test-device");
+    EXPECT_EQ(saved["data"]["gold"], 777);
+}
