@@ -27,7 +27,7 @@
 #include "game/data/CArchiveUtil.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/platform/CRecordingHostServices.h"
-#include "game/run/CAutoPilot.h"
+#include "game/qa/CAutoPilot.h"
 #include "game/run/CObjectManager.h"
 #include "tests/support/Frame.h"
 #include "tests/support/GlobalGuard.h"

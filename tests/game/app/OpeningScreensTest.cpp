@@ -22,6 +22,9 @@ using namespace zrtest;
 
 namespace {
 
+// Stands in for the hub, whose screen these tests only open.
+CBaseLayer* makeHubStandIn() { return zen::createObject<CBaseLayer>(); }
+
 class OpeningTest : public AppTestBase {
 protected:
     void SetUp() override
@@ -189,6 +192,7 @@ TEST_F(OpeningTest, EntranceLaysOutItsPicturesOnATallScreen)
 
 TEST_F(OpeningTest, ATapDuringTheTitleFlyInOpensTheHub)
 {
+    manager()->setFactory(SCENE_RANK_LIST, &makeHubStandIn);
     manager()->runSceneByTag(SCENE_ENTRANCE, true);
     frames(2); // 1/60 s: the title is still flying
     zen::Director::getInstance()->getTouchDispatcher()->touchBegan(0, zen::Vec2{100.f, 100.f});
@@ -235,6 +239,7 @@ TEST_F(OpeningTest, StoryStopsTheMusicAndPlaysTheVideoOnceItIsOnScreen)
 
 TEST_F(OpeningTest, StoryOpensTheHubOnlyWhenItsOwnVideoEnds)
 {
+    manager()->setFactory(SCENE_RANK_LIST, &makeHubStandIn);
     manager()->runSceneByTag(SCENE_RANK_LIST, true);
     frames(1);
     manager()->runSceneByTag(SCENE_STORY, true);

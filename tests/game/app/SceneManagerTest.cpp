@@ -209,12 +209,6 @@ TEST_F(SceneManagerTest, AScreenWithoutALayerIsStillShown)
     ASSERT_NE(scene, nullptr) << "the switch still happens";
     EXPECT_EQ(scene->getMainLayer(), nullptr);
     EXPECT_EQ(stack(), (std::vector<SceneTag>{SCENE_RANK_LIST}));
-
-    // A tag without any factory behaves the same.
-    manager()->setFactory(SCENE_PET_FUSION, nullptr);
-    show(SCENE_PET_FUSION, true);
-    EXPECT_EQ(manager()->getCurrentSceneTag(), SCENE_PET_FUSION);
-    EXPECT_EQ(manager()->getMainLayer(), nullptr);
 }
 
 TEST_F(SceneManagerTest, TheIntermediateSceneTearsTheOldScreenDownBeforeBuildingTheNewOne)

@@ -29,7 +29,7 @@
 #include "game/data/CArchiveUtil.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/platform/CRecordingHostServices.h"
-#include "game/run/CAutoPilotClosing.h"
+#include "game/qa/CAutoPilotClosing.h"
 #include "game/run/CObjectManager.h"
 #include "tests/support/GlobalGuard.h"
 

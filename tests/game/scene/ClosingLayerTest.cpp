@@ -388,6 +388,8 @@ TEST_F(ClosingTest, RewardedVideosAddGoldWhileTheScreenIsUp)
 
 TEST_F(ClosingTest, TheReadyButtonLeavesForTheReadyScreenAndKeepsTheExperience)
 {
+    // The ready screen is not written yet: a plain screen stands in for it.
+    CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP, []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
     ASSERT_TRUE(CSceneManager::sharedManager()->hasFactory(SCENE_CLOSING));
     setHero(0, 50);
     setResults(100, 100, 100, 0, 0.f, 350.f);

@@ -199,6 +199,8 @@ TEST_F(PauseLayerTest, WhileShownOnlyItsButtonsReactToTouches)
 
 TEST_F(PauseLayerTest, LeavingGoesToTheReadyScreenAndWritesNothing)
 {
+    // The ready screen is not written yet: a plain screen stands in for it.
+    CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP, []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
     CGameLayer* game = startGame();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(archive()->saveArchive());

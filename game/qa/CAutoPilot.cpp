@@ -1,6 +1,6 @@
-#include "game/run/CAutoPilot.h"
-#include "game/run/AutoPilotSupport.h"
-#include "game/run/CAutoPilotClosing.h"
+#include "game/qa/CAutoPilot.h"
+#include "game/qa/AutoPilotSupport.h"
+#include "game/qa/CAutoPilotClosing.h"
 
 #include <algorithm>
 #include <cmath>

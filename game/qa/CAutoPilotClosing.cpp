@@ -1,5 +1,5 @@
-#include "game/run/CAutoPilotClosing.h"
-#include "game/run/AutoPilotSupport.h"
+#include "game/qa/CAutoPilotClosing.h"
+#include "game/qa/AutoPilotSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "game/app/CSceneManager.h"
 #include "game/data/CArchiveUtil.h"
-#include "game/run/CAutoPilot.h"
+#include "game/qa/CAutoPilot.h"
 #include "game/run/CObjectManager.h"
 #include "game/run/CPlayer.h"
 #include "game/scene/CClosingLayer.h"
