@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "game/app/CBaseLayer.h"
 #include "game/app/CBaseScene.h"
 #include "game/app/CEntranceLayer.h"
 #include "game/app/CSceneManager.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -440,6 +440,10 @@ class ClosingScreenTest : public zrtest::ScreenFixture {};
 TEST_F(ClosingScreenTest, TheReadyButtonLeavesAndTheGoldIsOnDisk)
 {
     setGold(777);
+    if (!CSceneManager::sharedManager()->hasFactory(SCENE_GAME_SHOP)) {
+        // Until the ready screen exists, a plain screen stands in for it.
+        CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP, []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
+    }
     ASSERT_TRUE(openScene(SCENE_CLOSING));
     EXPECT_EQ(runningTag(), SCENE_CLOSING);
     auto* closing = mainLayerAs<CClosingLayer>();
