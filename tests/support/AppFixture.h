@@ -62,13 +62,6 @@ protected:
     }
 
 
-    static std::filesystem::path makeTempDir(const char* pattern)
-    {
-        std::string path = (std::filesystem::temp_directory_path() / pattern).string();
-        EXPECT_NE(::mkdtemp(path.data()), nullptr);
-        return path;
-    }
-
     /// Writes a plain picture of `w` × `h` pixels as the asset `name` (any extension: the loader
     /// reads the file's content, not its name).
     void writePicture(const std::string& name, int w, int h) const
