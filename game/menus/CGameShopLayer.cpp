@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kTouchSound = "sound/touch.ogg";
 constexpr const char* kGoldChange = "gold_change";
+constexpr const char* kFirstChargeDone = "first_charge_done"; // the first-charge gift was taken
 constexpr const char* kFont = "Arial";
 constexpr float kCellSpacing = 1.1f;    // cells sit 1.1 cell sizes apart
 constexpr float kDescribeWidth = 330.f; // the description wraps to this width
@@ -120,8 +121,11 @@ CGameShopLayer* CGameShopLayer::create()
 
 CGameShopLayer::~CGameShopLayer()
 {
-    if (m_bObserving)
-        zen::NotificationCenter::getInstance()->removeObserver(this, kGoldChange);
+    if (m_bObserving) {
+        zen::NotificationCenter* center = zen::NotificationCenter::getInstance();
+        center->removeObserver(this, kGoldChange);
+        center->removeObserver(this, kFirstChargeDone);
+    }
     if (m_bSheetLoaded)
         zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(kSheetFile);
 }
@@ -187,7 +191,9 @@ bool CGameShopLayer::init()
     m_pStartNode->setPosition(CDisplay::cx, CDisplay::bottom);
     addChild(m_pStartNode, 5);
 
-    zen::NotificationCenter::getInstance()->addObserver(this, &CGameShopLayer::onGoldChange, kGoldChange);
+    zen::NotificationCenter* center = zen::NotificationCenter::getInstance();
+    center->addObserver(this, &CGameShopLayer::onGoldChange, kGoldChange);
+    center->addObserver(this, &CGameShopLayer::onFirstChargeDone, kFirstChargeDone);
     m_bObserving = true;
 
     updateData();
@@ -585,6 +591,13 @@ void CGameShopLayer::onGoldChange(zen::Ref*)
     // A later change restarts the wait, so the label settles on the last figure.
     unschedule(&CGameShopLayer::refreshGold);
     scheduleOnce(&CGameShopLayer::refreshGold, kGoldDelay);
+}
+
+void CGameShopLayer::onFirstChargeDone(zen::Ref* sender)
+{
+    // The offer names the screen it was opened on; another shop's gift is not this one's business.
+    if (sender == this)
+        updateData();
 }
 
 void CGameShopLayer::refreshGold(float)

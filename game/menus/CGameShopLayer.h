@@ -71,6 +71,8 @@ public:
     void onBlessInfo(zen::Ref* sender);
     /// Observer of "gold_change": the gold label follows a second later.
     void onGoldChange(zen::Ref* sender);
+    /// Observer of the first-charge offer's gift: updateData when the offer was opened on this screen.
+    void onFirstChargeDone(zen::Ref* sender);
 
     /// Opens the upgrade panel of the main hero (the upgrade cell).
     void openIntensify();
