@@ -20,6 +20,7 @@
 #include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
 #include "game/menus/CFirstChargLayer.h"
+#include "game/menus/CIntensify.h"
 #include "game/menus/CPurchaseLayer.h"
 #include "game/menus/CStartBottomNode.h"
 #include "game/platform/CPlatformUtil.h"
@@ -650,12 +651,14 @@ void CGameShopLayer::keyBackClicked()
 
 void CGameShopLayer::openIntensify()
 {
-    // The upgrade panel is not part of the game yet: the cell only sounds.
+    if (CIntensify* panel = CIntensify::create(CIntensify::INTENSIFY_UPGRADE))
+        panel->show();
 }
 
 void CGameShopLayer::openBlessInfo()
 {
-    // The upgrade panel's blessing page is not part of the game yet: the button only sounds.
+    if (CIntensify* page = CIntensify::create(CIntensify::INTENSIFY_BLESS))
+        page->show();
 }
 
 void CGameShopLayer::openPetLayer()
