@@ -587,6 +587,24 @@ void CGameShopLayer::updateData()
         m_pStar->setVisible(CArchiveUtil::sharedArchive()->getChargeState() != 2);
 }
 
+zen::MenuItem* CGameShopLayer::getCellButton(int cell) const
+{
+    return cell >= 0 && cell < kCellCount ? m_aCells[cell].button : nullptr;
+}
+
+bool CGameShopLayer::isCellSelected(int cell) const
+{
+    if (cell < 0 || cell >= kCellCount || itemMask[cell] != kCellSelectable)
+        return false;
+    auto* button = static_cast<CMenuItemSimple*>(m_aCells[cell].button);
+    return button->getNormalImage() == m_aCells[cell].selected.get();
+}
+
+zen::LabelTrueType* CGameShopLayer::getCountLabel(int cell) const
+{
+    return cell >= 0 && cell < kCellCount ? m_aCells[cell].count : nullptr;
+}
+
 void CGameShopLayer::onGoldChange(zen::Ref*)
 {
     // A later change restarts the wait, so the label settles on the last figure.
