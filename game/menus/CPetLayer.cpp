@@ -297,7 +297,10 @@ bool CPetLayer::initCellView(zen::Node* contentFrame)
     m_pHighlight->setVisible(false);
     contentFrame->addChild(m_pHighlight, 3);
 
+    // The tip's plate is the actor selection screen's; without it the text alone is the tip.
     m_pTip = zen::Sprite::create("ui/selectActor/select_hero_tip.png");
+    if (!m_pTip)
+        m_pTip = zen::Sprite::create();
     if (!m_pTip)
         return false;
     m_pTip->setPosition(frame.width * 0.5f, frame.height + 28.f);
