@@ -13,7 +13,6 @@
 #include "game/app/CDisplay.h"
 #include "game/app/CSceneManager.h"
 #include "game/data/CArchiveUtil.h"
-#include "game/menus/CPetLayer.h"
 #include "game/menus/CPetPictures.h"
 #include "game/menus/CTextFormat.h"
 #include "game/platform/CPlatformUtil.h"
@@ -88,7 +87,7 @@ CPetProperty* CPetProperty::create()
 CPetProperty::~CPetProperty()
 {
     if (m_bSheetLoaded)
-        zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(CPetLayer::kSheetFile);
+        zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(kSheetFile);
 }
 
 float CPetProperty::expPercent(int exp, int need)
@@ -106,7 +105,7 @@ bool CPetProperty::init()
 {
     if (!CBaseLayer::init())
         return false;
-    m_bSheetLoaded = zen::SpriteFrameCache::instance().addSpriteFramesWithFile(CPetLayer::kSheetFile);
+    m_bSheetLoaded = zen::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheetFile);
 
     zen::Sprite* background = zen::Sprite::create("ui/ui_background.webp");
     zen::LayerColor* dim = zen::LayerColor::create(zen::Color4B{0, 0, 20, 110});
