@@ -368,7 +368,10 @@ void CPetEggPurchase::finishReveal()
     m_pRevealPicture = nullptr;
     m_pRevealLabel = nullptr;
     // Called from the picture's own action: the layer that holds the picture leaves by an action
-    // of its own rather than being torn down under the running one.
-    if (layer)
+    // of its own rather than being torn down under the running one. Hidden at once, it takes no
+    // touch meanwhile.
+    if (layer) {
+        layer->setVisible(false);
         layer->runAction(zen::RemoveSelf::create());
+    }
 }
