@@ -12,6 +12,12 @@
 #include "game/app/CGameStory.h"
 #include "game/app/CTransitionLayer.h"
 #include "game/app/SplashLayer.h"
+#include "game/menus/CGameShopLayer.h"
+#include "game/menus/CPersonInfoLayer.h"
+#include "game/menus/CPetLayer.h"
+#include "game/menus/CPetProperty.h"
+#include "game/menus/CRankListLayer.h"
+#include "game/menus/CSelectActor.h"
 #include "game/scene/CClosingLayer.h"
 #include "game/scene/CGameLayer.h"
 
@@ -37,13 +43,19 @@ constexpr SceneFactory kSceneFactories[] = {
     {SCENE_GAME, &makeLayer<CGameLayer>},
     {SCENE_CLOSING, &makeLayer<CClosingLayer>},
     {SCENE_STORY, &makeLayer<CGameStory>},
+    {SCENE_GAME_SHOP, &makeLayer<CGameShopLayer>},
+    {SCENE_SELECT_ACTOR, &makeLayer<CSelectActor>},
+    {SCENE_RANK_LIST, &makeLayer<CRankListLayer>},
+    {SCENE_PERSON_INFO, &makeLayer<CPersonInfoLayer>},
+    {SCENE_PET, &makeLayer<CPetLayer>},
+    {SCENE_PET_PROPERTY, &makeLayer<CPetProperty>},
 };
 
 // Screens the game already asks for whose classes are not written yet. Asking for one opens the
 // home screen instead, with an error line in the log.
 constexpr SceneTag kScenesNotBuiltYet[] = {
-    SCENE_GAME_SHOP, SCENE_SELECT_ACTOR, SCENE_RANK_LIST, SCENE_PERSON_INFO,
-    SCENE_PET,       SCENE_PET_FUSION,   SCENE_PET_PROPERTY, SCENE_LOTTERY,
+    SCENE_PET_FUSION,
+    SCENE_LOTTERY,
 };
 
 struct SceneName {

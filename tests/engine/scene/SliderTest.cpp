@@ -1,6 +1,7 @@
 // The slider: its value and thumb, both ways of travel, and following a scroll view (including
 // content that fits the view, which has no range to divide by).
-#include "WidgetTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TouchSceneFixture.h"
 
 #include "engine/render/Image.h"
 #include "engine/scene/ScrollView.h"
@@ -15,7 +16,7 @@
 namespace zen {
 namespace {
 
-class SliderTest : public test::SceneFixture {
+class SliderTest : public zrtest::SceneFixture {
 protected:
     void SetUp() override
     {
@@ -82,7 +83,7 @@ TEST_F(SliderTest, TheValueIsClampedAndPlacesTheThumbAlongTheTrack)
 
 TEST_F(SliderTest, AMissingPictureMakesNoSlider)
 {
-    test::LogCapture log;
+    zrtest::LogCapture log;
     EXPECT_EQ(Slider::create("no_track.png", "thumb.png"), nullptr);
     EXPECT_EQ(Slider::create("track_h.png", "no_thumb.png"), nullptr);
     EXPECT_FALSE(log.lines.empty());

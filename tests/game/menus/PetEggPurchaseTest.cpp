@@ -9,7 +9,9 @@
 #include "engine/scene/SkeletonPlayer.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/CPurchaseLayer.h"
-#include "tests/game/menus/PetScreenSupport.h"
+#include "tests/support/PetScreenFixture.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -19,7 +19,9 @@
 #include "game/scene/CGameLayer.h"
 #include "game/scene/CReviveLayer.h"
 #include "game/ui/CMenuItemSimple.h"
-#include "tests/game/menus/PetScreenSupport.h"
+#include "tests/support/PetScreenFixture.h"
+
+using namespace zrtest;
 
 namespace {
 

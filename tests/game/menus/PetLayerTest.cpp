@@ -10,7 +10,9 @@
 #include "engine/scene/Slider.h"
 #include "engine/scene/Sprite.h"
 #include "game/ui/CMenuItemSimple.h"
-#include "tests/game/menus/PetScreenSupport.h"
+#include "tests/support/PetScreenFixture.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/ProgressTimer.h"
-#include "tests/game/menus/PetScreenSupport.h"
+#include "tests/support/PetScreenFixture.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/SkeletonPlayer.h"
-#include "tests/game/menus/PetScreenSupport.h"
+#include "tests/support/PetScreenFixture.h"
+
+using namespace zrtest;
 
 namespace {
 
@@ -46,8 +48,9 @@ protected:
             ADD_FAILURE() << name << ": " << line;
         // A text that is still its translation key has an underscore; no shown text has one.
         std::function<void(zen::Node*)> walk = [&](zen::Node* node) {
-            if (auto* label = dynamic_cast<zen::LabelTrueType*>(node); label && node->isVisible())
+            if (auto* label = dynamic_cast<zen::LabelTrueType*>(node); label && node->isVisible()) {
                 EXPECT_EQ(label->getString().find('_'), std::string::npos) << name << ": " << label->getString();
+            }
             for (zen::Node* child : node->getChildren())
                 walk(child);
         };

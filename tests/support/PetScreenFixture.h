@@ -1,14 +1,15 @@
 #pragma once
-// The pet screens' tests: the screens' test set-up with the shipped pet tables, and opening a
-// screen through the scene manager. Stands in until the shared screen fixture arrives; then
-// the tests move onto it and this file goes.
+// The pet screens' tests: the result-screen set-up with the shipped pet tables loaded, and opening
+// a screen through the scene manager.
 
 #include "engine/scene/TableView.h"
 #include "engine/scene/TableViewCell.h"
 #include "game/menus/CPetEggPurchase.h"
 #include "game/menus/CPetLayer.h"
 #include "game/menus/CPetProperty.h"
-#include "tests/game/closing/ScreenTestSupport.h"
+#include "tests/support/ResultScreenFixture.h"
+
+namespace zrtest {
 
 class PetScreenBase : public ScreenTestBase {
 protected:
@@ -30,3 +31,5 @@ protected:
     }
     static CBaseLayer* mainLayer() { return CSceneManager::sharedManager()->getMainLayer(); }
 };
+
+} // namespace zrtest
