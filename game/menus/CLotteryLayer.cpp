@@ -260,7 +260,7 @@ bool CLotteryLayer::buildButtons()
         if (!item || !price)
             return false;
         item->setTag(kind);
-        item->setPosition(boardPoint({kind == 0 ? 0.28f : 0.72f, 0.065f}));
+        item->setPosition(boardPoint({kind == 0 ? 0.28f : 0.72f, 0.054f}));
         price->setPosition(inside(item, 0.62f, 0.3f));
         item->addChild(price);
         menu->addChild(item);
