@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/scene/ScrollView.h"
 
 namespace zen {
 
@@ -94,8 +95,17 @@ bool Menu::shownOnScreen() const
     return true;
 }
 
+bool Menu::insideEnclosingViews(const Vec2& worldPoint) const
+{
+    // Items scrolled out of a scroll view are clipped away: what cannot be seen cannot be tapped.
+    for (const Node* n = getParent(); n; n = n->getParent())
+        if (auto* view = dynamic_cast<const ScrollView*>(n); view && !view->containsWorldPoint(worldPoint)) return false;
+    return true;
+}
+
 MenuItem* Menu::itemAt(const Vec2& worldPoint)
 {
+    if (!insideEnclosingViews(worldPoint)) return nullptr;
     // The item drawn last is on top; children are kept in drawing order.
     sortAllChildren();
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {

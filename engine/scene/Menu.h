@@ -46,7 +46,8 @@ public:
     /// Lines the items up left to right, centred on the menu's origin, `padding` units apart.
     void alignItemsHorizontally(float padding = 5.f);
 
-    /// The enabled, visible item under `worldPoint` (the topmost), or null.
+    /// The enabled, visible item under `worldPoint` (the topmost), or null. Inside a scroll view
+    /// only points within the view's rectangle (of every enclosing view) find an item.
     MenuItem* itemAt(const Vec2& worldPoint);
     /// The item pressed now, or null.
     MenuItem* getSelectedItem() const { return selected_; }
@@ -67,6 +68,8 @@ protected:
 
 private:
     bool shownOnScreen() const;
+    /// True when `worldPoint` lies inside the rectangle of every scroll view around the menu.
+    bool insideEnclosingViews(const Vec2& worldPoint) const;
     void setSelected(MenuItem* item);
 
     MenuItem* selected_ = nullptr;  // a child, so it lives while it is selected

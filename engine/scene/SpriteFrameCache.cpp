@@ -57,7 +57,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         return false;
     }
 
+    // Loading a sheet again makes it the most recent provider of each of its names.
     std::vector<std::string>& names = sheets_[sheetPath];
+    dropProviders(sheetPath, names);
     names.clear();
     const int texW = texture->getPixelWidth(), texH = texture->getPixelHeight();
     for (std::size_t i = 0; i < frames->size(); ++i) {
@@ -84,8 +86,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         SpriteFrame* frame = SpriteFrame::create(texture, Rect(static_cast<float>(x), static_cast<float>(y),
                                                                static_cast<float>(w), static_cast<float>(h)),
                                                  offset, Size(static_cast<float>(sw), static_cast<float>(sh)));
-        frames_[name] = Entry{frame, sheetPath};
-        names.push_back(name);
+        std::vector<Provider>& providers = frames_[name];
+        // A sheet that names a frame twice keeps the last entry, as a later sheet would.
+        if (!providers.empty() && providers.back().sheet == sheetPath)
+            providers.back().frame = frame;
+        else {
+            providers.push_back(Provider{sheetPath, frame});
+            names.push_back(name);
+        }
     }
     return true;
 }
@@ -95,13 +103,21 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
     auto sheet = sheets_.find(FileUtils::instance().fullPathForFilename(plist));
     if (sheet == sheets_.end())
         return;
-    for (const std::string& name : sheet->second) {
+    dropProviders(sheet->first, sheet->second);
+    sheets_.erase(sheet);
+}
+
+void SpriteFrameCache::dropProviders(const std::string& sheet, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
         auto it = frames_.find(name);
-        // A later sheet may have replaced this frame: its frame stays.
-        if (it != frames_.end() && it->second.sheet == sheet->first)
+        if (it == frames_.end())
+            continue;
+        std::vector<Provider>& providers = it->second;
+        std::erase_if(providers, [&](const Provider& p) { return p.sheet == sheet; });
+        if (providers.empty())
             frames_.erase(it);
     }
-    sheets_.erase(sheet);
 }
 
 bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const
@@ -116,7 +132,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrame(const std::string& name) const
         log("There is no sprite frame %s.", name.c_str());
         return nullptr;
     }
-    return it->second.frame.get();
+    return it->second.back().frame.get();
 }
 
 bool SpriteFrameCache::hasFrame(const std::string& name) const
@@ -128,7 +144,9 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 {
     if (!frame)
         return;
-    frames_[name] = Entry{frame, std::string()};
+    std::vector<Provider>& providers = frames_[name];
+    std::erase_if(providers, [](const Provider& p) { return p.sheet.empty(); });
+    providers.push_back(Provider{std::string(), frame});
 }
 
 void SpriteFrameCache::removeSpriteFrame(const std::string& name)
@@ -139,7 +157,8 @@ void SpriteFrameCache::removeSpriteFrame(const std::string& name)
 void SpriteFrameCache::removeUnusedSpriteFrames()
 {
     for (auto it = frames_.begin(); it != frames_.end();) {
-        if (it->second.frame->getReferenceCount() == 1)
+        std::erase_if(it->second, [](const Provider& p) { return p.frame->getReferenceCount() == 1; });
+        if (it->second.empty())
             it = frames_.erase(it);
         else
             ++it;

@@ -11,8 +11,9 @@
 
 namespace zen {
 
-/// The process-wide frame cache: one namespace of frame names. A sheet loaded later replaces
-/// frames of the same name; removing a sheet removes only the frames it still provides.
+/// The process-wide frame cache: one namespace of frame names. Several loaded sheets may provide
+/// the same name: the most recently loaded of them serves it, and the name stays available while
+/// any loaded sheet provides it.
 class SpriteFrameCache {
 public:
     /// The process-wide cache.
@@ -21,7 +22,8 @@ public:
     /// Loads the sheet `plist` (resolved through FileUtils) and its picture, entering every frame.
     /// False (logged) when the sheet or its picture cannot be read; bad frames are skipped (logged).
     bool addSpriteFramesWithFile(const std::string& plist);
-    /// Removes the frames that the sheet `plist` entered and that no later sheet replaced.
+    /// Forgets the sheet `plist`: each of its names falls back to the most recently loaded remaining
+    /// sheet that provides it, or disappears when none does.
     void removeSpriteFramesFromFile(const std::string& plist);
     /// True when a sheet of that name has been loaded and not removed.
     bool isSheetLoaded(const std::string& plist) const;
@@ -30,24 +32,28 @@ public:
     SpriteFrame* getSpriteFrame(const std::string& name) const;
     /// True when a frame called `name` exists (silent probe, for "frames until one is missing" loops).
     bool hasFrame(const std::string& name) const;
-    /// Enters `frame` under `name`, replacing any frame of that name.
+    /// Enters `frame` under `name` by hand; it serves the name until a sheet providing it is loaded.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
-    /// Removes the frame called `name`.
+    /// Removes the name `name` with every frame that provides it.
     void removeSpriteFrame(const std::string& name);
-    /// Removes frames that nothing but the cache holds.
+    /// Removes frames that nothing but the cache holds (a name goes when none of its frames is left).
     void removeUnusedSpriteFrames();
     /// Removes every frame and forgets every sheet.
     void removeAll();
-    /// Number of frames.
+    /// Number of frame names.
     std::size_t size() const { return frames_.size(); }
 
 private:
-    struct Entry {
+    /// One sheet's frame for a name.
+    struct Provider {
+        std::string sheet;          // resolved path of the sheet ("" when added by hand)
         RefPtr<SpriteFrame> frame;
-        std::string sheet;  // resolved path of the sheet that entered it ("" when added by hand)
     };
+    /// Drops the frames that `sheet` provides for `names`; names left without a provider go.
+    void dropProviders(const std::string& sheet, const std::vector<std::string>& names);
 
-    std::unordered_map<std::string, Entry> frames_;
+    // name → its providers, oldest load first; the last one serves the name
+    std::unordered_map<std::string, std::vector<Provider>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> sheets_;  // sheet path → its frame names
 };
 

@@ -53,6 +53,26 @@ Rect TableView::rectForCell(std::size_t index) const
 
 void TableView::reloadData()
 {
+    rebuild(false);
+}
+
+void TableView::reloadDataKeepingOffset()
+{
+    rebuild(true);
+}
+
+float TableView::travelFromStart() const
+{
+    const Vec2& at = getContentOffset();
+    if (!vertical()) return maxContainerOffset().x - at.x;
+    if (laidOutOrder_ == FillOrder::BottomUp) return maxContainerOffset().y - at.y;
+    return at.y - minContainerOffset().y;
+}
+
+void TableView::rebuild(bool keepOffset)
+{
+    // Measured against the old layout, before the counts change.
+    const float travelled = keepOffset && offsets_.size() >= 2 ? travelFromStart() : 0.f;
     for (std::size_t i = used_.size(); i-- > 0;) recycle(i);
 
     laidOutVertical_ = getDirection() != Direction::Horizontal;
@@ -72,6 +92,12 @@ void TableView::reloadData()
     Vec2 start = vertical() && laidOutOrder_ == FillOrder::TopDown ? Vec2{0.f, minContainerOffset().y}
                                                                    : Vec2{0.f, maxContainerOffset().y};
     if (!vertical()) start = Vec2{maxContainerOffset().x, 0.f};
+    if (travelled != 0.f) {
+        if (!vertical()) start.x -= travelled;
+        else if (laidOutOrder_ == FillOrder::BottomUp) start.y -= travelled;
+        else start.y += travelled;
+        start = clampOffset(start);
+    }
     setContentOffset(start);
     layoutCells();
 }

@@ -39,6 +39,9 @@ public:
     /// Asks the source again for the count and sizes, puts every cell in the reuse queue and
     /// shows the table from its start (top, bottom or left).
     void reloadData();
+    /// The same, but the content stays where it was: the same distance from its start (the
+    /// left edge, the top or the bottom), as far as the new bounds allow.
+    void reloadDataKeepingOffset();
     /// A cell waiting for reuse (the source fills it for its new index), or null.
     TableViewCell* dequeueCell();
     /// The visible cell showing `index`, or null.
@@ -62,6 +65,9 @@ private:
     bool vertical() const { return laidOutVertical_; }
     void layoutCells();
     void recycle(std::size_t usedIndex);
+    void rebuild(bool keepOffset);
+    /// How far the content has scrolled from its start along the axis, design units.
+    float travelFromStart() const;
 
     TableViewSource* source_ = nullptr;
     TableViewListener* tableListener_ = nullptr;

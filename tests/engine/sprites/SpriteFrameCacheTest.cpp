@@ -1,4 +1,6 @@
 // Sheets: reading the sheet format, one namespace of frame names, removal by sheet.
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "tests/engine/sprites/SpriteTestSupport.h"
 
@@ -97,6 +99,70 @@ TEST_F(SpriteFrameCacheTest, ALaterSheetReplacesAFrameAndRemovingTheEarlierSheet
     cache.removeSpriteFramesFromFile("b.plist");
     EXPECT_FALSE(cache.hasFrame("shared.png"));
     EXPECT_EQ(cache.size(), 0u);
+}
+
+// Three sheets share "btn_back.png", each with its own rectangle (its x tells the sheet); "+a" loads
+// sheet a, "-a" removes it. After the steps the name is served by `served` ("" for no frame).
+TEST_F(SpriteFrameCacheTest, ASharedNameStaysWhileAnyLoadedSheetProvidesIt)
+{
+    picture("s.png", Image(8, 8, kRed));
+    textFile("a.plist", sheetXml("s.png", frameXml("btn_back.png", 0, 0, 2, 2) + frameXml("only_a.png", 0, 4, 2, 2)));
+    textFile("b.plist", sheetXml("s.png", frameXml("btn_back.png", 2, 0, 2, 2)));
+    textFile("c.plist", sheetXml("s.png", frameXml("btn_back.png", 4, 0, 2, 2)));
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        const char* served;
+    };
+    const Case cases[] = {
+        {"the later sheet serves the name", {"+a", "+b"}, "b"},
+        {"removing the later sheet falls back to the earlier", {"+a", "+b", "-b"}, "a"},
+        {"removing the earlier sheet keeps the later", {"+a", "+b", "-a"}, "b"},
+        {"removing both in load order drops the name", {"+a", "+b", "-a", "-b"}, ""},
+        {"removing both in reverse order drops the name", {"+a", "+b", "-b", "-a"}, ""},
+        {"the fallback is the most recently loaded remaining sheet", {"+a", "+b", "+c", "-c"}, "b"},
+        {"a sheet loaded again becomes the most recent", {"+a", "+b", "+a", "-a"}, "b"},
+        {"a sheet loaded again serves the name", {"+a", "+b", "+a"}, "a"},
+        {"removing a sheet twice changes nothing more", {"+a", "+b", "-b", "-b"}, "a"},
+        {"a sheet that was never loaded removes nothing", {"+a", "-c"}, "a"},
+    };
+    auto& cache = SpriteFrameCache::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.removeAll();
+        for (const std::string& step : c.steps) {
+            const std::string sheet = step.substr(1) + ".plist";
+            if (step[0] == '+')
+                ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet));
+            else
+                cache.removeSpriteFramesFromFile(sheet);
+        }
+        if (*c.served == '\0') {
+            EXPECT_FALSE(cache.hasFrame("btn_back.png"));
+            continue;
+        }
+        ASSERT_TRUE(cache.hasFrame("btn_back.png"));
+        const float x = static_cast<float>(2 * (c.served[0] - 'a'));
+        EXPECT_EQ(cache.getSpriteFrame("btn_back.png")->getRect(), Rect(x, 0, 2, 2));
+        // Names only one sheet provides go with that sheet alone.
+        EXPECT_EQ(cache.hasFrame("only_a.png"), cache.isSheetLoaded("a.plist"));
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, AFrameAddedByHandServesUntilASheetProvidesTheName)
+{
+    picture("s.png", Image(8, 8, kRed));
+    textFile("a.plist", sheetXml("s.png", frameXml("btn_back.png", 0, 0, 2, 2)));
+    Texture2D* t = Texture2D::createWithImage(Image(4, 4, kBlue));
+    auto& cache = SpriteFrameCache::instance();
+    cache.addSpriteFrame(SpriteFrame::create(t, Rect(1, 1, 3, 3)), "btn_back.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("a.plist"));
+    EXPECT_EQ(cache.getSpriteFrame("btn_back.png")->getRect(), Rect(0, 0, 2, 2));
+    cache.removeSpriteFramesFromFile("a.plist");
+    ASSERT_TRUE(cache.hasFrame("btn_back.png"));
+    EXPECT_EQ(cache.getSpriteFrame("btn_back.png")->getRect(), Rect(1, 1, 3, 3));
+    cache.removeSpriteFrame("btn_back.png");
+    EXPECT_FALSE(cache.hasFrame("btn_back.png"));
 }
 
 TEST_F(SpriteFrameCacheTest, ProbingIsSilentAndLookingUpAMissingFrameLogs)
