@@ -28,6 +28,7 @@
 #include "game/app/CStringSet.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
+#include "game/menus/CPetPictures.h"
 #include "game/menus/CPurchaseLayer.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/run/FrameAnimation.h"
@@ -423,9 +424,7 @@ void CLotteryLayer::showPrize()
     zen::Sprite* glow = zen::Sprite::createWithSpriteFrameName("lottery_result_bkg_1.png");
     zen::Sprite* picture = nullptr;
     if (isPetPrize(m_nResult) && m_nPetStyle > 0) {
-        char name[64];
-        std::snprintf(name, sizeof name, "ui/pet/petIcon/pet_big_%d_%d.webp", m_nPetStyle, m_bPetRare ? 1 : 0);
-        picture = zen::Sprite::create(name);
+        picture = zen::Sprite::create(CPetPictures::bigPictureFile(m_nPetStyle, m_bPetRare));
         if (picture)
             picture->setScale(0.5f);
     } else {

@@ -14,6 +14,7 @@
 #include "game/app/CDisplay.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/menus/CPetHandBookDesc.h"
+#include "game/menus/CPetPictures.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/ui/CMenuItemSimple.h"
 
@@ -30,10 +31,7 @@ zen::Vec2 inside(const zen::Node* node, float fx, float fy)
 
 std::string iconFile(int n)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "ui/pet/PetIconItem/pet_%d_%d.png", CPetHandBook::entryStyle(n),
-                  CPetHandBook::entryRare(n) ? 1 : 0);
-    return name;
+    return CPetPictures::iconFile(CPetHandBook::entryStyle(n), CPetHandBook::entryRare(n));
 }
 
 /// Handbook order of a pet kind: picture number x 10 + rare, as the book list is sorted.

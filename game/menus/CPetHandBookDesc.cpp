@@ -14,6 +14,7 @@
 #include "game/app/CStringSet.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/menus/CPetHandBook.h"
+#include "game/menus/CPetPictures.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/ui/CMenuItemSimple.h"
 
@@ -95,9 +96,7 @@ bool CPetHandBookDesc::init()
     descFrame->setPosition(inside(background, 0.5f, 0.14f));
     background->addChild(descFrame);
 
-    char name[64];
-    std::snprintf(name, sizeof name, "ui/pet/petIcon/pet_big_%d_%d.webp", pet->style, pet->rare ? 1 : 0);
-    if (zen::Sprite* picture = zen::Sprite::create(name)) {
+    if (zen::Sprite* picture = zen::Sprite::create(CPetPictures::bigPictureFile(pet->style, pet->rare))) {
         picture->setPosition(inside(showFrame, 0.5f, 0.5f));
         showFrame->addChild(picture, 1);
     }
@@ -136,8 +135,7 @@ bool CPetHandBookDesc::init()
     archive->getPetAttr(pet->bulletType, pet->rare, attrs);
     const zen::Size& info = infoFrame->getContentSize();
     for (std::size_t i = 0; i < attrs.size(); ++i) {
-        std::snprintf(name, sizeof name, "ui/pet/propertyIcon/pet_attr_%d.png", static_cast<int>(attrs[i]));
-        zen::Sprite* icon = zen::Sprite::create(name);
+        zen::Sprite* icon = zen::Sprite::create(CPetPictures::attributeIconFile(attrs[i]));
         if (!icon)
             continue;
         if (icon->getContentSize().width > 0.f)

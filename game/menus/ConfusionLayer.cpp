@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonCache.h"
 #include "engine/scene/SkeletonNode.h"
+#include "engine/scene/Slider.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TableView.h"
@@ -27,6 +28,7 @@
 #include "game/app/CSceneManager.h"
 #include "game/app/CStringSet.h"
 #include "game/data/CArchiveUtil.h"
+#include "game/menus/CPetPictures.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/ui/CMenuItemSimple.h"
 #include "game/ui/CModalLayer.h"
@@ -48,9 +50,7 @@ zen::Vec2 inside(const zen::Node* node, float fx, float fy)
 
 std::string bigPicture(const PetArchiveInfo& pet)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "ui/pet/petIcon/pet_big_%d_%d.webp", pet.style, pet.rare ? 1 : 0);
-    return name;
+    return CPetPictures::bigPictureFile(pet.style, pet.rare);
 }
 
 } // namespace
@@ -142,6 +142,17 @@ bool ConfusionLayer::buildLayout()
     m_pEmptyLabel->setPosition(inside(m_pBackground, 0.5f, 0.5f));
     m_pBackground->addChild(m_pEmptyLabel, 2);
 
+    // The slider's value is the table's position, 3 at the top to 97 at the bottom; with nothing
+    // to scroll it stands at the end.
+    m_pSlider = zen::Slider::create("confusion_progress.png", "confusion_thumd_icon.png", zen::Slider::Orientation::Vertical);
+    if (!m_pSlider)
+        return false;
+    m_pSlider->setPosition((kTableLeft + kTableWidth + 0.055f) * bg.width, (kTableBottom + 0.5f * kTableHeight) * bg.height);
+    m_pSlider->setFollowThreshold(0.1f);
+    m_pSlider->setFollowLimits(3.f, 97.f);
+    m_pBackground->addChild(m_pSlider, 2);
+    m_pSlider->followScrollView(m_pTableView);
+
     menu->setPosition(0.f, 0.f);
     m_pBackground->addChild(menu, 3);
     m_pBackItem = CMenuItemSimple::createWithSpriteFrameName("confusion_back_item.png", this,
@@ -170,6 +181,7 @@ void ConfusionLayer::reloadList()
     m_pTouchMenu = nullptr;
     m_bMenuTouched = false;
     m_pTableView->reloadData();
+    m_pSlider->syncWithScrollView();
 }
 
 std::size_t ConfusionLayer::cellCount(zen::TableView* table)
@@ -212,15 +224,12 @@ zen::TableViewCell* ConfusionLayer::cellAt(zen::TableView* table, std::size_t in
         zen::Sprite* face = zen::Sprite::createWithSpriteFrameName("confusion_pet_item.png");
         if (!pet || !face)
             continue;
-        char name[64];
-        std::snprintf(name, sizeof name, "ui/pet/PetIconItem/pet_%d_%d.png", pet->style, pet->rare ? 1 : 0);
-        if (zen::Sprite* icon = zen::Sprite::create(name)) {
+        if (zen::Sprite* icon = zen::Sprite::create(CPetPictures::iconFile(pet->style, pet->rare))) {
             icon->setPosition(inside(face, 0.5f, 0.5f));
             face->addChild(icon, 1);
         }
         if (pet->attr != BULLET_ATTR_NONE) {
-            std::snprintf(name, sizeof name, "ui/pet/propertyIcon/pet_attr_%d.png", static_cast<int>(pet->attr));
-            if (zen::Sprite* attr = zen::Sprite::create(name)) {
+            if (zen::Sprite* attr = zen::Sprite::create(CPetPictures::attributeIconFile(pet->attr))) {
                 attr->setPosition(inside(face, 0.13f, 0.2f));
                 face->addChild(attr, 2);
             }

@@ -17,6 +17,7 @@ class MenuItem;
 class Node;
 class Ref;
 class SkeletonNode;
+class Slider;
 class Sprite;
 class TableView;
 class TableViewCell;
@@ -82,6 +83,8 @@ public:
     zen::LabelTrueType* getEmptyLabel() const { return m_pEmptyLabel; }
     /// The back button.
     zen::MenuItem* getBackButton() const { return m_pBackItem; }
+    /// The slider beside the table.
+    zen::Slider* getSlider() const { return m_pSlider; }
     /// The candidate button of pet `id` while its row is on screen, or null.
     zen::MenuItem* getCandidateButton(int id) const;
     /// True while the fusion's effect plays.
@@ -113,6 +116,7 @@ private:
     zen::Sprite* m_pBackground = nullptr;     ///< child
     zen::TableView* m_pTableView = nullptr;   ///< child of the background
     zen::LabelTrueType* m_pEmptyLabel = nullptr;  ///< child of the background
+    zen::Slider* m_pSlider = nullptr;         ///< child of the background; follows the table
     zen::MenuItem* m_pBackItem = nullptr;     ///< child of the menu
     zen::RefPtr<zen::Menu> m_pTouchMenu;      ///< the candidates' menu that took the current touch
     bool m_bMenuTouched = false;              ///< a candidates' menu took the current touch
