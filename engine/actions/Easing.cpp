@@ -63,6 +63,17 @@ float exponentialInOut(float t)
     return 0.5f * (2.f - std::pow(2.f, -10.f * (t - 1.f)));
 }
 
+float elasticOut(float t, float period)
+{
+    if (t == 0.f || t == 1.f)
+        return t;
+    // A period of 0 or less has no swing to draw; the curve then ends at once.
+    if (!(period > 0.f))
+        return 1.f;
+    const float shift = period / 4.f;
+    return std::pow(2.f, -10.f * t) * std::sin((t - shift) * 2.f * kPi / period) + 1.f;
+}
+
 float sineIn(float t)
 {
     if (t == 0.f || t == 1.f)

@@ -15,6 +15,9 @@ float exponentialIn(float t);
 float exponentialOut(float t);
 /// exponentialIn for the first half, exponentialOut for the second.
 float exponentialInOut(float t);
+/// Shoots past the end and swings around it with a shrinking amplitude, like a released spring
+/// (2^(−10t) · sin((t − period/4) · 2π / period) + 1); `period` is the swing's length in progress units.
+float elasticOut(float t, float period = 0.3f);
 /// A quarter sine wave: slow start.
 float sineIn(float t);
 /// A quarter sine wave: slow end.

@@ -5,6 +5,7 @@
 #include "engine/actions/EaseBackIn.h"
 #include "engine/actions/EaseBackInOut.h"
 #include "engine/actions/EaseBackOut.h"
+#include "engine/actions/EaseElasticOut.h"
 #include "engine/actions/EaseExponentialIn.h"
 #include "engine/actions/EaseExponentialInOut.h"
 #include "engine/actions/EaseExponentialOut.h"
@@ -13,10 +14,12 @@
 #include "engine/actions/EaseSineOut.h"
 #include "engine/actions/Easing.h"
 #include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace zen;
@@ -69,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Curve{"backIn", easing::backIn, false, -0.1f, 0.f},
                       Curve{"backOut", easing::backOut, false, 0.f, 0.1f},
                       Curve{"backInOut", easing::backInOut, false, -0.1f, 0.1f},
+                      // The spring's first swing overshoots by about 0.37, just before t = 0.15.
+                      Curve{"elasticOut", [](float t) { return easing::elasticOut(t); }, false, 0.f, 0.371f},
                       Curve{"exponentialIn", easing::exponentialIn, true, 0.f, 0.f},
                       Curve{"exponentialOut", easing::exponentialOut, true, 0.f, 0.f},
                       Curve{"exponentialInOut", easing::exponentialInOut, true, 0.f, 0.f},
@@ -86,6 +91,21 @@ TEST(EasingValues, KnownPoints)
     EXPECT_NEAR(easing::exponentialOut(0.5f), 0.96875f, 1e-6);
     EXPECT_NEAR(easing::exponentialInOut(0.5f), 0.5f, 1e-6);
     EXPECT_NEAR(easing::backInOut(0.5f), 0.5f, 1e-6);
+    EXPECT_NEAR(easing::elasticOut(0.075f), 1.f, 1e-6);  // crosses the end a quarter period in
+    EXPECT_NEAR(easing::elasticOut(0.3f), 1.f - 0.125f, 1e-5);  // swings back under it
+    EXPECT_NEAR(easing::elasticOut(0.2f, 0.4f), 1.25f, 1e-5);  // a longer period peaks later
+}
+
+TEST(EasingValues, ElasticOutSwingsAroundTheEndWithAShrinkingAmplitude)
+{
+    // Peaks and troughs every half period, each one 2^(-10 * 0.15) = 0.354 times the last.
+    float previous = 1.f;
+    for (float t : {0.15f, 0.3f, 0.45f, 0.6f}) {
+        const float offset = std::fabs(easing::elasticOut(t) - 1.f);
+        EXPECT_LT(offset, previous) << "t = " << t;
+        previous = offset;
+    }
+    EXPECT_LT(std::fabs(easing::elasticOut(0.99f) - 1.f), 2e-3f);
 }
 
 using EaseMaker = std::function<ActionInterval*(ActionInterval*)>;
@@ -122,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, easing::backOut},
                       EaseCase{"EaseBackInOut", [](ActionInterval* a) { return EaseBackInOut::create(a); },
                                easing::backInOut},
+                      EaseCase{"EaseElasticOut", [](ActionInterval* a) { return EaseElasticOut::create(a); },
+                               [](float t) { return easing::elasticOut(t); }},
                       EaseCase{"EaseExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); },
                                easing::exponentialIn},
                       EaseCase{"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); },
@@ -148,6 +170,18 @@ TEST_F(ActionTest, ABackOutMoveOvershootsThenSettles)
     EXPECT_GT(farthest, 96.f);
     EXPECT_EQ(node->getPositionX(), 96.f);
     EXPECT_EQ(node->getOpacity(), 255);
+}
+
+TEST_F(ActionTest, AnElasticMoveKeepsItsPeriodWhenCloned)
+{
+    // The start panel's blessing text: a 0.3 s move by 100 eased elastic-out, run from a copy.
+    RefPtr<EaseElasticOut> original = EaseElasticOut::create(MoveBy::create(0.3f, {100.f, 0.f}), 0.45f);
+    node->setPosition(0.f, 0.f);
+    node->runAction(original->clone());
+    director()->stepFrame(0.15f);
+    EXPECT_NEAR(node->getPositionX(), 100.f * easing::elasticOut(0.5f, 0.45f), 1e-3);
+    director()->stepFrame(0.15f);
+    EXPECT_EQ(node->getPositionX(), 100.f);
 }
 
 TEST_F(ActionTest, AnEasedSequenceStillRunsItsCallBackOnce)

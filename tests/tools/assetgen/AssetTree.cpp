@@ -205,6 +205,8 @@ std::vector<Slot> AssetTree::slotsFor(const std::string& pattern) const
         // The purchase screens' six packs of gold and of diamonds.
         {"icon_coin_%02d.png", {range(1, 6)}},
         {"icon_diamond_%02d.png", {range(1, 6)}},
+        // The ready screen's cell icons: every cell but the bullet (0) and the empty frame (11).
+        {"ui/gameShop/icon_%d.png", {range(2, 11)}},
     };
     auto it = table.find(pattern);
     return it == table.end() ? std::vector<Slot>{} : it->second;
