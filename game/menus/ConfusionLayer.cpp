@@ -41,6 +41,8 @@ constexpr int kCellMenuTag = 1;
 // The table's window inside the background, as fractions of it.
 constexpr float kTableLeft = 0.06f, kTableBottom = 0.11f, kTableWidth = 0.8f, kTableHeight = 0.75f;
 constexpr float kRowHeight = 176.f;
+// The effect dims the screen so that the pictures and the flash stand out.
+constexpr zen::Color4B kEffectDim{0, 0, 0, 170};
 
 zen::Vec2 inside(const zen::Node* node, float fx, float fy)
 {
@@ -346,7 +348,7 @@ void ConfusionLayer::menu_ensureConfusion(zen::Ref* sender)
     // The consumed pet leaves the list before anything else can be pressed.
     reloadList();
 
-    m_pEffectLayer = CModalLayer::create();
+    m_pEffectLayer = CModalLayer::createWithColor(kEffectDim);
     zen::Menu* swallow = zen::Menu::create();
     if (!m_pEffectLayer || !swallow) {
         m_pEffectLayer = nullptr;
