@@ -20,6 +20,7 @@
 #include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
 #include "game/menus/CFirstChargLayer.h"
+#include "game/menus/CIntensify.h"
 #include "game/menus/CPurchaseLayer.h"
 #include "game/menus/CStartBottomNode.h"
 #include "game/platform/CPlatformUtil.h"
@@ -586,6 +587,24 @@ void CGameShopLayer::updateData()
         m_pStar->setVisible(CArchiveUtil::sharedArchive()->getChargeState() != 2);
 }
 
+zen::MenuItem* CGameShopLayer::getCellButton(int cell) const
+{
+    return cell >= 0 && cell < kCellCount ? m_aCells[cell].button : nullptr;
+}
+
+bool CGameShopLayer::isCellSelected(int cell) const
+{
+    if (cell < 0 || cell >= kCellCount || itemMask[cell] != kCellSelectable)
+        return false;
+    auto* button = static_cast<CMenuItemSimple*>(m_aCells[cell].button);
+    return button->getNormalImage() == m_aCells[cell].selected.get();
+}
+
+zen::LabelTrueType* CGameShopLayer::getCountLabel(int cell) const
+{
+    return cell >= 0 && cell < kCellCount ? m_aCells[cell].count : nullptr;
+}
+
 void CGameShopLayer::onGoldChange(zen::Ref*)
 {
     // A later change restarts the wait, so the label settles on the last figure.
@@ -632,12 +651,14 @@ void CGameShopLayer::keyBackClicked()
 
 void CGameShopLayer::openIntensify()
 {
-    // The upgrade panel is not part of the game yet: the cell only sounds.
+    if (CIntensify* panel = CIntensify::create(CIntensify::INTENSIFY_UPGRADE))
+        panel->show();
 }
 
 void CGameShopLayer::openBlessInfo()
 {
-    // The upgrade panel's blessing page is not part of the game yet: the button only sounds.
+    if (CIntensify* page = CIntensify::create(CIntensify::INTENSIFY_BLESS))
+        page->show();
 }
 
 void CGameShopLayer::openPetLayer()
