@@ -31,4 +31,9 @@ void setLogSink(std::function<void(const std::string&)> s)
     sink() = std::move(s);
 }
 
+bool hasLogSink()
+{
+    return static_cast<bool>(sink());
+}
+
 } // namespace zen

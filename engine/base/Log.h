@@ -12,4 +12,7 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// Replaces where log lines go (null restores stderr). Each call receives one line without newline.
 void setLogSink(std::function<void(const std::string&)> sink);
 
+/// True while a sink set by setLogSink receives the lines instead of stderr.
+bool hasLogSink();
+
 } // namespace zen

@@ -5,10 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace zen {
+#include "engine/io/JsonFwd.h"
 
-/// The JSON tree used by the game's data tables and save files.
-using Json = nlohmann::json;
+namespace zen {
 
 /// Parses `text` into `out`; false (with a log line, `out` untouched) on a parse error.
 bool parseJson(const std::string& text, Json& out);

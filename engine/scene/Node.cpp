@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
@@ -289,15 +290,13 @@ void Node::addChild(Node* child, int zOrder, int tag)
         log("Cannot add a null child.");
         return;
     }
-    if (child->parent_) {
-        log("Cannot add a child that already has a parent.");
+    // A null child is a failed create (a missing picture) and only logged; the two below are
+    // mistakes in the calling code.
+    if (!ZEN_ASSERT(child->parent_ == nullptr, "A node can have only one parent."))
         return;
-    }
     for (const Node* n = this; n; n = n->parent_)
-        if (n == child) {
-            log("Cannot add a node to its own subtree.");
+        if (!ZEN_ASSERT(n != child, "A node cannot be added to its own subtree."))
             return;
-        }
     child->retain();
     child->parent_ = this;
     child->zOrder_ = zOrder;

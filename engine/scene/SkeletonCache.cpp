@@ -1,6 +1,7 @@
 #include "engine/scene/SkeletonCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/Json.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace zen {

@@ -1,6 +1,7 @@
 #include "engine/scene/SkeletonData.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/Json.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // their pictures, and movements made of keyframed tracks per bone.
 
 #include "engine/base/Geometry.h"
-#include "engine/io/Json.h"
+#include "engine/io/JsonFwd.h"
 
 #include <string>
 #include <vector>

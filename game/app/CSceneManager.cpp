@@ -1,5 +1,6 @@
 #include "game/app/CSceneManager.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -11,49 +12,8 @@
 #include "game/app/CGameStory.h"
 #include "game/app/CTransitionLayer.h"
 #include "game/app/SplashLayer.h"
-
-// Screens written elsewhere join the table as soon as their headers exist; until then their
-// tags have no factory and show a scene without a main layer.
-#if __has_include("game/scene/CGameLayer.h")
-#include "game/scene/CGameLayer.h"
-#define ZR_HAVE_GAME_LAYER 1
-#endif
-#if __has_include("game/menus/CGameShopLayer.h")
-#include "game/menus/CGameShopLayer.h"
-#define ZR_HAVE_GAME_SHOP_LAYER 1
-#endif
-#if __has_include("game/scene/CClosingLayer.h")
 #include "game/scene/CClosingLayer.h"
-#define ZR_HAVE_CLOSING_LAYER 1
-#endif
-#if __has_include("game/menus/CSelectActor.h")
-#include "game/menus/CSelectActor.h"
-#define ZR_HAVE_SELECT_ACTOR 1
-#endif
-#if __has_include("game/menus/CRankListLayer.h")
-#include "game/menus/CRankListLayer.h"
-#define ZR_HAVE_RANK_LIST_LAYER 1
-#endif
-#if __has_include("game/menus/CPersonInfoLayer.h")
-#include "game/menus/CPersonInfoLayer.h"
-#define ZR_HAVE_PERSON_INFO_LAYER 1
-#endif
-#if __has_include("game/menus/CPetLayer.h")
-#include "game/menus/CPetLayer.h"
-#define ZR_HAVE_PET_LAYER 1
-#endif
-#if __has_include("game/menus/ConfusionLayer.h")
-#include "game/menus/ConfusionLayer.h"
-#define ZR_HAVE_CONFUSION_LAYER 1
-#endif
-#if __has_include("game/menus/CPetProperty.h")
-#include "game/menus/CPetProperty.h"
-#define ZR_HAVE_PET_PROPERTY 1
-#endif
-#if __has_include("game/menus/CLotteryLayer.h")
-#include "game/menus/CLotteryLayer.h"
-#define ZR_HAVE_LOTTERY_LAYER 1
-#endif
+#include "game/scene/CGameLayer.h"
 
 namespace {
 
@@ -64,6 +24,27 @@ CBaseLayer* makeLayer()
 {
     return T::create();
 }
+
+struct SceneFactory {
+    SceneTag tag;
+    CSceneManager::LayerFactory factory;
+};
+
+// Every screen the game has. A new screen adds its line here and leaves kScenesNotBuiltYet.
+constexpr SceneFactory kSceneFactories[] = {
+    {SCENE_SPLASH, &makeLayer<SplashLayer>},
+    {SCENE_ENTRANCE, &makeLayer<CEntranceLayer>},
+    {SCENE_GAME, &makeLayer<CGameLayer>},
+    {SCENE_CLOSING, &makeLayer<CClosingLayer>},
+    {SCENE_STORY, &makeLayer<CGameStory>},
+};
+
+// Screens the game already asks for whose classes are not written yet. Asking for one opens the
+// home screen instead, with an error line in the log.
+constexpr SceneTag kScenesNotBuiltYet[] = {
+    SCENE_GAME_SHOP, SCENE_SELECT_ACTOR, SCENE_RANK_LIST, SCENE_PERSON_INFO,
+    SCENE_PET,       SCENE_PET_FUSION,   SCENE_PET_PROPERTY, SCENE_LOTTERY,
+};
 
 struct SceneName {
     const char* name;
@@ -105,43 +86,26 @@ CSceneManager::CSceneManager()
 void CSceneManager::fillFactories()
 {
     m_mapFactories.clear();
-    m_mapFactories[SCENE_SPLASH] = &makeLayer<SplashLayer>;
-    m_mapFactories[SCENE_ENTRANCE] = &makeLayer<CEntranceLayer>;
-#ifdef ZR_HAVE_GAME_LAYER
-    m_mapFactories[SCENE_GAME] = &makeLayer<CGameLayer>;
-#endif
-#ifdef ZR_HAVE_GAME_SHOP_LAYER
-    m_mapFactories[SCENE_GAME_SHOP] = &makeLayer<CGameShopLayer>;
-#endif
-#ifdef ZR_HAVE_CLOSING_LAYER
-    m_mapFactories[SCENE_CLOSING] = &makeLayer<CClosingLayer>;
-#endif
-#ifdef ZR_HAVE_SELECT_ACTOR
-    m_mapFactories[SCENE_SELECT_ACTOR] = &makeLayer<CSelectActor>;
-#endif
-#ifdef ZR_HAVE_RANK_LIST_LAYER
-    m_mapFactories[SCENE_RANK_LIST] = &makeLayer<CRankListLayer>;
-#endif
-#ifdef ZR_HAVE_PERSON_INFO_LAYER
-    m_mapFactories[SCENE_PERSON_INFO] = &makeLayer<CPersonInfoLayer>;
-#endif
-#ifdef ZR_HAVE_PET_LAYER
-    m_mapFactories[SCENE_PET] = &makeLayer<CPetLayer>;
-#endif
-#ifdef ZR_HAVE_CONFUSION_LAYER
-    m_mapFactories[SCENE_PET_FUSION] = &makeLayer<ConfusionLayer>;
-#endif
-#ifdef ZR_HAVE_PET_PROPERTY
-    m_mapFactories[SCENE_PET_PROPERTY] = &makeLayer<CPetProperty>;
-#endif
-    m_mapFactories[SCENE_STORY] = &makeLayer<CGameStory>;
-#ifdef ZR_HAVE_LOTTERY_LAYER
-    m_mapFactories[SCENE_LOTTERY] = &makeLayer<CLotteryLayer>;
-#endif
+    for (const SceneFactory& entry : kSceneFactories)
+        m_mapFactories[entry.tag] = entry.factory;
+}
+
+std::span<const SceneTag> CSceneManager::scenesNotBuiltYet()
+{
+    return kScenesNotBuiltYet;
+}
+
+SceneTag CSceneManager::getHomeSceneTag() const
+{
+    return hasFactory(SCENE_RANK_LIST) ? SCENE_RANK_LIST : SCENE_ENTRANCE;
 }
 
 void CSceneManager::runSceneByTag(SceneTag tag, bool record)
 {
+    if (!hasFactory(tag)) {
+        showHomeInsteadOf(tag, record);
+        return;
+    }
     CBaseScene* scene = new CBaseScene();
     if (!scene->init()) {
         // Nothing changes, not even the current tag.
@@ -150,10 +114,8 @@ void CSceneManager::runSceneByTag(SceneTag tag, bool record)
         return;
     }
 
-    auto factory = m_mapFactories.find(tag);
-    CBaseLayer* layer = factory != m_mapFactories.end() && factory->second ? factory->second() : nullptr;
-    // Without a layer the scene is shown empty: the switch still happens.
-    scene->setMainLayer(layer);
+    // A factory that fails (a missing picture) leaves the scene empty: the switch still happens.
+    scene->setMainLayer(m_mapFactories.at(tag)());
 
     switch (m_eCurrentTag) {
     case SCENE_GAME:
@@ -182,6 +144,21 @@ void CSceneManager::runSceneByTag(SceneTag tag, bool record)
     scene->release();
 }
 
+void CSceneManager::showHomeInsteadOf(SceneTag tag, bool record)
+{
+    const std::string name = nameForTag(tag);
+    const std::string named = name.empty() ? std::to_string(tag) : std::to_string(tag) + " (" + name + ")";
+    const SceneTag home = getHomeSceneTag();
+    if (!hasFactory(home)) {
+        zen::log("No screen is registered for scene tag %s, nor for the home screen.", named.c_str());
+        return;
+    }
+    zen::log("No screen is registered for scene tag %s; opening the home screen.", named.c_str());
+    // The home screen stands in for the missing one, so the stack records what the player sees:
+    // the screen left, unless it is the home screen itself (going back would only rebuild it).
+    runSceneByTag(home, record && m_eCurrentTag != home);
+}
+
 void CSceneManager::runSceneWithTransitionByTag(SceneTag tag, bool record)
 {
     CTransitionLayer* transition = CTransitionLayer::create(tag, record);
@@ -199,7 +176,7 @@ void CSceneManager::runSceneWithTransitionByTag(SceneTag tag, bool record)
 SceneTag CSceneManager::popPrevTag()
 {
     if (m_dqSceneRecord.empty())
-        return SCENE_RANK_LIST;
+        return getHomeSceneTag();
     const SceneTag target = m_dqSceneRecord.back();
     m_dqSceneRecord.pop_back();
     return target;

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <map>
+#include <span>
 #include <string>
 
 #include "game/data/GameEnums.h"
@@ -20,7 +21,8 @@ public:
     static CSceneManager* sharedManager();
 
     /// Builds the screen of `tag` and shows it with a 0.3 s fade through black (directly when no
-    /// scene runs yet); `record` pushes the screen being left onto the back stack.
+    /// scene runs yet); `record` pushes the screen being left onto the back stack. A tag without
+    /// a factory is a programming error: it logs one line and opens the home screen instead.
     void runSceneByTag(SceneTag tag, bool record);
     /// Shows an empty intermediate scene first, which calls runSceneByTag one frame later.
     void runSceneWithTransitionByTag(SceneTag tag, bool record);
@@ -39,6 +41,10 @@ public:
     const std::deque<SceneTag>& getSceneRecord() const { return m_dqSceneRecord; }
     /// True when `tag` has a factory.
     bool hasFactory(SceneTag tag) const { return m_mapFactories.count(tag) != 0; }
+    /// The screen a tag without a factory opens instead: the hub once it has one, else the entrance.
+    SceneTag getHomeSceneTag() const;
+    /// Tags the game asks for whose screens are not written yet (no factory in the built-in table).
+    static std::span<const SceneTag> scenesNotBuiltYet();
     /// Replaces the factory of `tag` (null removes it); for tests and development tools only.
     void setFactory(SceneTag tag, LayerFactory factory);
     /// Back to the state at start: no screen, empty back stack, the built-in factories (tests).
@@ -53,8 +59,10 @@ private:
     CSceneManager();
     CSceneManager(const CSceneManager&) = delete;
     CSceneManager& operator=(const CSceneManager&) = delete;
-    /// Fills the factory table with every screen the game has.
+    /// Fills the factory table from the built-in table of screens.
     void fillFactories();
+    /// Logs the missing factory of `tag` and shows the home screen in its place.
+    void showHomeInsteadOf(SceneTag tag, bool record);
     /// The tag that going back leads to; pops it from the back stack.
     SceneTag popPrevTag();
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/io/Json.h"
 #include "game/data/GameRandom.h"
 #include "game/data/TableReader.h"
 

@@ -16,12 +16,6 @@
 #include "game/platform/CPlatformUtil.h"
 #include "game/ui/CMenuItemSimple.h"
 
-// The game shop refreshes itself after the gift once it exists.
-#if __has_include("game/menus/CGameShopLayer.h")
-#include "game/menus/CGameShopLayer.h"
-#define ZR_HAVE_GAME_SHOP_LAYER 1
-#endif
-
 namespace {
 
 zen::Vec2 inside(const zen::Node* node, float fx, float fy)
@@ -192,10 +186,8 @@ void CFirstChargLayer::onReward(zen::Ref*)
         archive->setConsumePropCount(prop.type, archive->getConsumePropCount(prop.type) + prop.count);
     archive->addPowerFromUpdate(kGiftPower, true, true); // saves the whole gift
     updateButtonState();
-#ifdef ZR_HAVE_GAME_SHOP_LAYER
-    if (auto* shop = dynamic_cast<CGameShopLayer*>(getParent()))
-        shop->updateData();
-#endif
+    // The screen below (the game shop) refreshes its counts when it is the one named here.
+    zen::NotificationCenter::getInstance()->postNotification(kRewardTakenNotification, getParent());
     showBox(CTextFormat::local("get_charge_reward"), MSG_BTN_OK, MSG_BTN_NONE, nullptr);
 }
 

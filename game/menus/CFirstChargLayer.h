@@ -37,6 +37,9 @@ public:
     static constexpr zen::Color3B kPriceColor{102, 51, 0};
     /// The dimming over the screen below.
     static constexpr zen::Color4B kDimColor{0, 0, 0, 190};
+    /// Posted once the gift is taken, with the offer's parent as its object (null when detached).
+    /// The game shop observes it and refreshes itself (updateData) when the object is the shop.
+    static constexpr const char* kRewardTakenNotification = "first_charge_done";
 
     /// The offer. Autoreleased; null when a picture is missing.
     static CFirstChargLayer* create();
@@ -56,7 +59,8 @@ public:
     void onChargeConfirmAgain(zen::Ref* sender);
     /// The charge succeeded (the bridge already moved the state to 1): refreshes the buttons.
     void onChargeDone();
-    /// The state-1 button: grants the gift, saves and moves the state to 2.
+    /// The state-1 button: grants the gift, saves, moves the state to 2 and posts
+    /// kRewardTakenNotification.
     void onReward(zen::Ref* sender);
     /// The close button: removes the offer.
     void menu_close(zen::Ref* sender);

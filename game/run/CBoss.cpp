@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/CDisplay.h"
+#include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/run/CBossBullet.h"

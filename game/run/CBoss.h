@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "game/data/CArchiveUtil.h"
+#include "game/data/TableRows.h"
 #include "game/run/CMonster.h"
 
 namespace zen {

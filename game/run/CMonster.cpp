@@ -14,6 +14,7 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/run/CObjectManager.h"

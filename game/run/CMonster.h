@@ -4,8 +4,8 @@
 // counts the wave down when it crosses the wave trigger line.
 
 #include "engine/base/RefPtr.h"
-#include "game/data/CArchiveUtil.h"
 #include "game/data/GameEnums.h"
+#include "game/data/TableRows.h"
 #include "game/run/CPhysicsObject.h"
 
 namespace zen {

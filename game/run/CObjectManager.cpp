@@ -21,6 +21,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "game/app/CDisplay.h"
+#include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrameCache.h"

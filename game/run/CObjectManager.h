@@ -11,8 +11,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
-#include "game/data/CArchiveUtil.h"
 #include "game/data/GameEnums.h"
+#include "game/data/TableRows.h"
 
 class b2Body;
 class CArticle;

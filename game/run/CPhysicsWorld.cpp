@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "game/app/CDisplay.h"
 #include "game/data/CArchiveUtil.h"
@@ -104,11 +105,9 @@ bool CPhysicsWorld::canCreateBody(const CPhysicsObject* object) const
         zen::log("Cannot create a body without an object or a world.");
         return false;
     }
-    if (m_pWorld->IsLocked()) {
-        zen::log("Cannot create a body while the world steps.");
-        return false;
-    }
-    return true;
+    // Box2D locks the world during its step and its callbacks; run objects that need a body
+    // there must wait for the object manager's step.
+    return ZEN_ASSERT(!m_pWorld->IsLocked(), "A body cannot be created while the world steps.");
 }
 
 b2Body* CPhysicsWorld::createMoverBody(CPhysicsObject* object, const void* shape, uint16_t category, uint16_t mask,

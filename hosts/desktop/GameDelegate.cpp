@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/app/CSceneManager.h"
 #include "game/platform/CPlatformUtil.h"
-#include "game/run/CAutoPilot.h"
+#include "game/qa/CAutoPilot.h"
 
 namespace {
 

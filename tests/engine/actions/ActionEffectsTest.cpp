@@ -1,5 +1,5 @@
 // What each action does to its node, halfway and at the end.
-#include "engine/actions/ActionTestSupport.h"
+#include "tests/support/ActionFixture.h"
 
 #include "engine/actions/Blink.h"
 #include "engine/actions/CallFunc.h"
@@ -24,8 +24,10 @@
 
 #include <functional>
 
+using namespace zrtest;
+
 using namespace zen;
-using zentest::ActionTest;
+using zrtest::ActionTest;
 
 namespace {
 
@@ -133,7 +135,7 @@ TEST_F(ActionTest, BlinkAlternatesHiddenAndShownThenRestoresVisibility)
     EXPECT_TRUE(node->isVisible());
     node->stopAllActions();  // stopped mid-blink: back to how it was
     EXPECT_FALSE(node->isVisible());
-    zentest::LogCapture logs;
+    zrtest::LogCapture logs;
     EXPECT_EQ(Blink::create(1.f, 0), nullptr);
     EXPECT_EQ(logs.lines.size(), 1u);
 }
@@ -141,7 +143,7 @@ TEST_F(ActionTest, BlinkAlternatesHiddenAndShownThenRestoresVisibility)
 TEST_F(ActionTest, ShowAndHideSetVisibility)
 {
     std::vector<float> ts;
-    node->runAction(Sequence::create(Hide::create(), zentest::ProbeAction::create(1.f, &ts)));
+    node->runAction(Sequence::create(Hide::create(), zrtest::ProbeAction::create(1.f, &ts)));
     director()->stepFrame(0.1f);
     EXPECT_FALSE(node->isVisible());
     node->stopAllActions();
@@ -152,11 +154,11 @@ TEST_F(ActionTest, ShowAndHideSetVisibility)
 
 TEST_F(ActionTest, CallBacksReceiveTheNodeOrTheObject)
 {
-    auto counter = zentest::makeCounter();
+    auto counter = zrtest::makeCounter();
     RefPtr<String> text = String::create("boss");
-    node->runAction(Sequence::create(CallFunc::create(counter.get(), &zentest::Counter::hit),
-                                     CallFuncN::create(counter.get(), &zentest::Counter::hitNode),
-                                     CallFuncO::create(counter.get(), &zentest::Counter::hitObject, text.get())));
+    node->runAction(Sequence::create(CallFunc::create(counter.get(), &zrtest::Counter::hit),
+                                     CallFuncN::create(counter.get(), &zrtest::Counter::hitNode),
+                                     CallFuncO::create(counter.get(), &zrtest::Counter::hitObject, text.get())));
     director()->stepFrame(0.1f);
     EXPECT_EQ(counter->hits, 3);
     EXPECT_EQ(counter->lastNode, node.get());
@@ -166,11 +168,11 @@ TEST_F(ActionTest, CallBacksReceiveTheNodeOrTheObject)
 TEST_F(ActionTest, ACallBackKeepsItsTargetAlive)
 {
     std::vector<std::string> calls;
-    auto counter = zentest::makeCounter("kept", &calls);
-    zentest::Counter* raw = counter.get();
+    auto counter = zrtest::makeCounter("kept", &calls);
+    zrtest::Counter* raw = counter.get();
     std::vector<float> ts;
-    node->runAction(Sequence::create(zentest::ProbeAction::create(0.1f, &ts),
-                                     CallFunc::create(raw, &zentest::Counter::hit)));
+    node->runAction(Sequence::create(zrtest::ProbeAction::create(0.1f, &ts),
+                                     CallFunc::create(raw, &zrtest::Counter::hit)));
     EXPECT_EQ(raw->getReferenceCount(), 2u);
     counter = nullptr;  // the action's reference is the last one
     director()->stepFrame(0.2f);
@@ -179,7 +181,7 @@ TEST_F(ActionTest, ACallBackKeepsItsTargetAlive)
 
 TEST_F(ActionTest, CallBacksWithoutATargetAreRefused)
 {
-    zentest::LogCapture logs;
+    zrtest::LogCapture logs;
     EXPECT_EQ(CallFunc::create(static_cast<Ref*>(nullptr), static_cast<SelCallFunc>(nullptr)), nullptr);
     EXPECT_EQ(CallFunc::create(std::function<void()>{}), nullptr);
     EXPECT_EQ(CallFuncN::create(static_cast<Ref*>(nullptr), static_cast<SelCallFuncN>(nullptr)), nullptr);

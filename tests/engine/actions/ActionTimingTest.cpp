@@ -1,5 +1,5 @@
 // When actions update and finish, how containers pass time on, and how actions are managed.
-#include "engine/actions/ActionTestSupport.h"
+#include "tests/support/ActionFixture.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -15,9 +15,11 @@
 
 #include <algorithm>
 
+using namespace zrtest;
+
 using namespace zen;
-using zentest::ActionTest;
-using zentest::ProbeAction;
+using zrtest::ActionTest;
+using zrtest::ProbeAction;
 
 namespace {
 
@@ -91,14 +93,14 @@ TEST_F(ActionTest, ASequencePassesLeftoverTimeToTheNextAction)
 TEST_F(ActionTest, InstantActionsInARowRunInTheSameFrameInOrder)
 {
     std::vector<std::string> calls;
-    auto a = zentest::makeCounter("a", &calls), b = zentest::makeCounter("b", &calls),
-         c = zentest::makeCounter("c", &calls), d = zentest::makeCounter("d", &calls);
-    node->runAction(Sequence::create(CallFunc::create(a.get(), &zentest::Counter::hit),
-                                     CallFunc::create(b.get(), &zentest::Counter::hit),
+    auto a = zrtest::makeCounter("a", &calls), b = zrtest::makeCounter("b", &calls),
+         c = zrtest::makeCounter("c", &calls), d = zrtest::makeCounter("d", &calls);
+    node->runAction(Sequence::create(CallFunc::create(a.get(), &zrtest::Counter::hit),
+                                     CallFunc::create(b.get(), &zrtest::Counter::hit),
                                      DelayTime::create(0.1f),
-                                     CallFunc::create(c.get(), &zentest::Counter::hit),
+                                     CallFunc::create(c.get(), &zrtest::Counter::hit),
                                      DelayTime::create(0.2f),
-                                     CallFunc::create(d.get(), &zentest::Counter::hit)));
+                                     CallFunc::create(d.get(), &zrtest::Counter::hit)));
     director()->stepFrame(0.05f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
     director()->stepFrame(0.05f);  // the delay ends exactly: what follows runs in this frame
@@ -110,9 +112,9 @@ TEST_F(ActionTest, InstantActionsInARowRunInTheSameFrameInOrder)
 
 TEST_F(ActionTest, RepeatRunsTheActionNTimesCarryingTimeOver)
 {
-    auto hits = zentest::makeCounter();
+    auto hits = zrtest::makeCounter();
     node->runAction(Repeat::create(
-        Sequence::create(MoveBy::create(0.1f, {10.f, 0.f}), CallFunc::create(hits.get(), &zentest::Counter::hit)), 3));
+        Sequence::create(MoveBy::create(0.1f, {10.f, 0.f}), CallFunc::create(hits.get(), &zrtest::Counter::hit)), 3));
     director()->stepFrame(0.25f);
     EXPECT_EQ(hits->hits, 2);
     EXPECT_NEAR(node->getPositionX(), 25.f, 1e-3);
@@ -124,8 +126,8 @@ TEST_F(ActionTest, RepeatRunsTheActionNTimesCarryingTimeOver)
 
 TEST_F(ActionTest, RepeatOfAnInstantActionRunsAllTimesInOneFrame)
 {
-    auto hits = zentest::makeCounter();
-    node->runAction(Repeat::create(CallFunc::create(hits.get(), &zentest::Counter::hit), 4));
+    auto hits = zrtest::makeCounter();
+    node->runAction(Repeat::create(CallFunc::create(hits.get(), &zrtest::Counter::hit), 4));
     director()->stepFrame(0.01f);
     EXPECT_EQ(hits->hits, 4);
     EXPECT_EQ(running(), 0u);
@@ -133,9 +135,9 @@ TEST_F(ActionTest, RepeatOfAnInstantActionRunsAllTimesInOneFrame)
 
 TEST_F(ActionTest, RepeatForeverKeepsGoingAndCatchesUp)
 {
-    auto hits = zentest::makeCounter();
+    auto hits = zrtest::makeCounter();
     RefPtr<RepeatForever> forever = RepeatForever::create(
-        Sequence::create(DelayTime::create(0.1f), CallFunc::create(hits.get(), &zentest::Counter::hit)));
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create(hits.get(), &zrtest::Counter::hit)));
     node->runAction(forever);
     director()->stepFrame(0.25f);
     EXPECT_EQ(hits->hits, 2);
@@ -148,9 +150,9 @@ TEST_F(ActionTest, RepeatForeverKeepsGoingAndCatchesUp)
 
 TEST_F(ActionTest, RepeatForeverOfAnInstantActionRunsOncePerFrame)
 {
-    auto hits = zentest::makeCounter();
+    auto hits = zrtest::makeCounter();
     node->runAction(RepeatForever::create(
-        Sequence::create(CallFunc::create(hits.get(), &zentest::Counter::hit))));
+        Sequence::create(CallFunc::create(hits.get(), &zrtest::Counter::hit))));
     step(3, 0.1f);
     EXPECT_EQ(hits->hits, 3);
 }
@@ -190,11 +192,11 @@ TEST_F(ActionTest, TagsFindAndStopActions)
 
 TEST_F(ActionTest, RemoveSelfRemovesTheNodeAndEndsItsSequence)
 {
-    auto after = zentest::makeCounter();
+    auto after = zrtest::makeCounter();
     Node* child = Node::create();  // held by the scene only once the pool drains
     scene->addChild(child);
     child->runAction(Sequence::create(MoveBy::create(0.1f, {5.f, 0.f}), RemoveSelf::create(),
-                                      CallFunc::create(after.get(), &zentest::Counter::hit)));
+                                      CallFunc::create(after.get(), &zrtest::Counter::hit)));
     director()->stepFrame(0.f);  // drain
     ASSERT_EQ(child->getReferenceCount(), 1u);
     director()->stepFrame(0.2f);  // the child is removed and dies after its action lets it go
@@ -207,12 +209,12 @@ TEST_F(ActionTest, RemoveSelfRemovesTheNodeAndEndsItsSequence)
 TEST_F(ActionTest, StoppingFromACallBackEndsTheSequenceThere)
 {
     std::vector<std::string> calls;
-    auto first = zentest::makeCounter("first", &calls), second = zentest::makeCounter("second", &calls);
+    auto first = zrtest::makeCounter("first", &calls), second = zrtest::makeCounter("second", &calls);
     node->runAction(Sequence::create(CallFunc::create([&] {
                                          first->hit();
                                          node->stopAllActions();
                                      }),
-                                     CallFunc::create(second.get(), &zentest::Counter::hit)));
+                                     CallFunc::create(second.get(), &zrtest::Counter::hit)));
     director()->stepFrame(0.1f);
     EXPECT_EQ(calls, std::vector<std::string>{"first"});
     EXPECT_EQ(running(), 0u);
@@ -247,7 +249,7 @@ TEST_F(ActionTest, PausedNodesKeepTheirActionsUntilResumed)
 
 TEST_F(ActionTest, ARunningActionIsNotStartedTwice)
 {
-    zentest::LogCapture logs;
+    zrtest::LogCapture logs;
     RefPtr<Node> other = Node::create();
     scene->addChild(other);
     Action* move = node->runAction(MoveBy::create(1.f, {10.f, 0.f}));
@@ -276,7 +278,7 @@ TEST_F(ActionTest, AnActionCanBeRunAgainAfterItFinished)
 
 TEST_F(ActionTest, ContainersRefuseNullActions)
 {
-    zentest::LogCapture logs;
+    zrtest::LogCapture logs;
     EXPECT_EQ(Sequence::create({MoveBy::create(1.f, {}), nullptr}), nullptr);
     EXPECT_EQ(Spawn::create(std::vector<FiniteTimeAction*>{}), nullptr);
     EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);

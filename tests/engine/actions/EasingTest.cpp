@@ -1,5 +1,5 @@
 // Easing curves and eased actions.
-#include "engine/actions/ActionTestSupport.h"
+#include "tests/support/ActionFixture.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/EaseBackIn.h"
@@ -22,8 +22,10 @@
 #include <cmath>
 #include <functional>
 
+using namespace zrtest;
+
 using namespace zen;
-using zentest::ActionTest;
+using zrtest::ActionTest;
 
 namespace {
 
@@ -186,9 +188,9 @@ TEST_F(ActionTest, AnElasticMoveKeepsItsPeriodWhenCloned)
 
 TEST_F(ActionTest, AnEasedSequenceStillRunsItsCallBackOnce)
 {
-    auto hits = zentest::makeCounter();
+    auto hits = zrtest::makeCounter();
     node->runAction(EaseSineInOut::create(
-        Sequence::create(MoveTo::create(0.5f, {100.f, 0.f}), CallFunc::create(hits.get(), &zentest::Counter::hit))));
+        Sequence::create(MoveTo::create(0.5f, {100.f, 0.f}), CallFunc::create(hits.get(), &zrtest::Counter::hit))));
     step(5, 0.1f);
     EXPECT_EQ(node->getPositionX(), 100.f);
     EXPECT_EQ(hits->hits, 1);
@@ -198,7 +200,7 @@ TEST_F(ActionTest, AnEasedSequenceStillRunsItsCallBackOnce)
 
 TEST_F(ActionTest, EasingWithoutAnActionIsRefused)
 {
-    zentest::LogCapture logs;
+    zrtest::LogCapture logs;
     EXPECT_EQ(EaseBackOut::create(nullptr), nullptr);
     EXPECT_EQ(logs.lines.size(), 1u);
 }

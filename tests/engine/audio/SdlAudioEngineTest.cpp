@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/GlobalGuard.h"
 
 using zen::SdlAudioEngine;
 
@@ -48,7 +49,7 @@ public:
 };
 
 // Every test chooses its audio driver, so results do not depend on how the test was started.
-class SdlAudio : public ::testing::Test {
+class SdlAudio : public zrtest::GuardedTest {
 protected:
     explicit SdlAudio(const char* driver = "dummy")
     {

@@ -5,6 +5,7 @@
 #include "engine/base/String.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/GlobalGuard.h"
 
 using namespace zen;
 
@@ -21,10 +22,10 @@ struct Tracked : Ref {
     int* deaths_ = nullptr;
 };
 
-class RefTest : public ::testing::Test {
+class RefTest : public zrtest::GuardedTest {
 protected:
-    void SetUp() override { AutoreleasePool::instance().drain(); }
-    void TearDown() override { AutoreleasePool::instance().drain(); }
+    void SetUp() override { GuardedTest::SetUp(); AutoreleasePool::instance().drain(); }
+    void TearDown() override { AutoreleasePool::instance().drain(); GuardedTest::TearDown(); }
     int deaths = 0;
 };
 

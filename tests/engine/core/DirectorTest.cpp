@@ -9,13 +9,15 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/scene_core/SceneTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 #include <cmath>
 
+using namespace zrtest;
+
 using namespace zen;
-using zentest::DirectorTest;
-using zentest::JournalNode;
+using zrtest::DirectorTest;
+using zrtest::JournalNode;
 
 namespace {
 
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DirectorTest, RendererFollowsTheGeometry)
 {
-    zentest::CaptureRenderer r;
+    zrtest::CaptureRenderer r;
     director()->setFrameSize({720.f, 1280.f});
     director()->setRenderer(&r);
     EXPECT_EQ(r.getFrameWidth(), 720);
@@ -89,7 +91,7 @@ TEST_F(DirectorTest, RendererFollowsTheGeometry)
 
 TEST_F(DirectorTest, BadSizesAreRefusedWithALogLine)
 {
-    zentest::LogCapture logs;
+    zrtest::LogCapture logs;
     director()->setFrameSize({0.f, 100.f});
     director()->setDesignResolutionSize(-1.f, 960.f, ResolutionPolicy::FixedWidth);
     director()->setAnimationInterval(0.0);
@@ -103,7 +105,7 @@ TEST_F(DirectorTest, BadSizesAreRefusedWithALogLine)
 
 TEST_F(DirectorTest, AFrameUpdatesThenSwapsThenDrawsThenDrains)
 {
-    zentest::CaptureRenderer r;
+    zrtest::CaptureRenderer r;
     director()->setRenderer(&r);
 
     RefPtr<Scene> first = Scene::create();
@@ -137,7 +139,7 @@ TEST_F(DirectorTest, AFrameUpdatesThenSwapsThenDrawsThenDrains)
 
 TEST_F(DirectorTest, AStoppedDirectorStepsNothingAndRestartsWithAZeroFrame)
 {
-    zentest::CaptureRenderer r;
+    zrtest::CaptureRenderer r;
     director()->setRenderer(&r);
     RefPtr<Scene> scene = Scene::create();
     JournalNode* n = JournalNode::create("n", &journal);
@@ -203,7 +205,7 @@ TEST_F(DirectorTest, PushedScenesKeepTheirCallbacksAndComeBackOnPop)
     EXPECT_EQ(director()->getRunningScene(), below.get());
     director()->stepFrame(0.1f);
     EXPECT_EQ(b->ticks, 2);
-    EXPECT_EQ(zentest::namesWith(journal, "cleanup"), std::vector<std::string>{"top"});
+    EXPECT_EQ(zrtest::namesWith(journal, "cleanup"), std::vector<std::string>{"top"});
 
     director()->popScene();  // nothing left: the director ends
     EXPECT_TRUE(director()->isEndRequested());
@@ -223,13 +225,13 @@ TEST_F(DirectorTest, EndTakesTheSceneDownAndStopsEverything)
     director()->stepFrame(0.1f);
     EXPECT_EQ(n->ticks, 0);
     EXPECT_EQ(director()->getRunningScene(), nullptr);
-    EXPECT_EQ(zentest::namesWith(journal, "exit"), std::vector<std::string>{"n"});
-    EXPECT_EQ(zentest::namesWith(journal, "cleanup"), std::vector<std::string>{"n"});
+    EXPECT_EQ(zrtest::namesWith(journal, "exit"), std::vector<std::string>{"n"});
+    EXPECT_EQ(zrtest::namesWith(journal, "cleanup"), std::vector<std::string>{"n"});
 }
 
 TEST_F(DirectorTest, RunWithSceneWhileOneRunsReplacesIt)
 {
-    zentest::LogCapture logs;
+    zrtest::LogCapture logs;
     RefPtr<Scene> a = Scene::create(), b = Scene::create();
     director()->runWithScene(a);
     director()->stepFrame(0.1f);
@@ -245,7 +247,7 @@ TEST_F(DirectorTest, RunWithSceneWhileOneRunsReplacesIt)
 
 TEST_F(DirectorTest, ResetRestoresTheDefaults)
 {
-    zentest::CaptureRenderer r;
+    zrtest::CaptureRenderer r;
     director()->setFrameSize({1080.f, 2340.f});
     director()->setAnimationInterval(1.0 / 30.0);
     director()->setRenderer(&r);
@@ -342,12 +344,12 @@ TEST_F(FadeTest, FadesThroughBlackAndHandsOverAfterTheDuration)
 
 TEST_F(FadeTest, DrawsTheOldSceneThenTheNewOneUnderTheCover)
 {
-    zentest::CaptureRenderer r;
+    zrtest::CaptureRenderer r;
     director()->setRenderer(&r);
     director()->replaceScene(TransitionFade::create(0.3f, newScene));
     director()->stepFrame(dt);
     director()->stepFrame(dt);
-    EXPECT_EQ(zentest::namesWith(journal, "draw").back(), "old");
+    EXPECT_EQ(zrtest::namesWith(journal, "draw").back(), "old");
     ASSERT_EQ(r.solids.size(), 1u);  // the cover, black, on top
     EXPECT_EQ(r.solids[0].color.r, 0);
     EXPECT_GT(r.solids[0].color.a, 0);
@@ -355,7 +357,7 @@ TEST_F(FadeTest, DrawsTheOldSceneThenTheNewOneUnderTheCover)
     EXPECT_NEAR(r.solids[0].tr.y, 960.f, 1e-3);
     for (int i = 0; i < 10; ++i)
         director()->stepFrame(dt);
-    EXPECT_EQ(zentest::namesWith(journal, "draw").back(), "new");
+    EXPECT_EQ(zrtest::namesWith(journal, "draw").back(), "new");
 }
 
 TEST_F(FadeTest, TouchesAreDroppedDuringTheFade)
@@ -390,7 +392,7 @@ TEST_F(FadeTest, ReplacedBeforeTheEndTheFadeTakesBothScenesDown)
     EXPECT_EQ(director()->getRunningScene(), third.get());
     EXPECT_FALSE(newScene->isRunning());
     EXPECT_FALSE(oldScene->isRunning());
-    EXPECT_EQ(zentest::namesWith(journal, "exit"), (std::vector<std::string>{"old", "new"}));
+    EXPECT_EQ(zrtest::namesWith(journal, "exit"), (std::vector<std::string>{"old", "new"}));
     EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
 }
 
@@ -410,7 +412,7 @@ TEST_F(FadeTest, AFadeAsTheFirstSceneJustFadesIn)
 
 TEST_F(FadeTest, RefusesANullScene)
 {
-    zentest::LogCapture logs;
+    zrtest::LogCapture logs;
     EXPECT_EQ(TransitionFade::create(0.3f, nullptr), nullptr);
     EXPECT_EQ(logs.lines.size(), 1u);
 }

@@ -4,9 +4,11 @@
 #include "engine/core/KeypadDelegate.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene_core/SceneTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 #include <functional>
+
+using namespace zrtest;
 
 using namespace zen;
 
@@ -83,7 +85,7 @@ public:
     int backs = 0;
 };
 
-class LayerKeypadTest : public zentest::DirectorTest {};
+class LayerKeypadTest : public zrtest::DirectorTest {};
 
 TEST_F(LayerKeypadTest, RunningLayersWithTheKeypadOnGetTheBackKey)
 {

@@ -4,9 +4,12 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
-#include "engine/scene_core/SceneTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 #include <functional>
+#include "tests/support/GlobalGuard.h"
+
+using namespace zrtest;
 
 using namespace zen;
 
@@ -28,12 +31,13 @@ struct Observer : Ref {
     std::function<void()> then;
 };
 
-class NotificationTest : public ::testing::Test {
+class NotificationTest : public zrtest::GuardedTest {
 protected:
     void TearDown() override
     {
         nc->clear();
         AutoreleasePool::instance().drain();
+        GuardedTest::TearDown();
     }
     RefPtr<Observer> make(const std::string& name)
     {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "tests/support/GlobalGuard.h"
 
 using zen::RefPtr;
 using zen::Scheduler;
@@ -59,7 +60,7 @@ const zen::SelSchedule kTick = zen::toSelSchedule(&Probe::tick);
 const zen::SelSchedule kTock = zen::toSelSchedule(&Probe::tock);
 const zen::SelSchedule kUpdate = zen::toSelSchedule(&Probe::update);
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public zrtest::GuardedTest {
 protected:
     RefPtr<Probe> probe(const std::string& name)
     {

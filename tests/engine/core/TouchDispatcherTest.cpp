@@ -5,13 +5,16 @@
 #include "engine/core/TouchDelegate.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene_core/SceneTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 #include <climits>
 #include <functional>
+#include "tests/support/GlobalGuard.h"
+
+using namespace zrtest;
 
 using namespace zen;
-using zentest::DirectorTest;
+using zrtest::DirectorTest;
 
 namespace {
 
@@ -44,9 +47,9 @@ struct Recorder : TouchDelegate {
     Vec2 delta, previous, start;
 };
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public zrtest::GuardedTest {
 protected:
-    void TearDown() override { AutoreleasePool::instance().drain(); }
+    void TearDown() override { AutoreleasePool::instance().drain(); GuardedTest::TearDown(); }
     TouchDispatcher td;
     std::vector<std::string> journal;
 };

@@ -1,6 +1,7 @@
 #include "engine/io/FileUtils.h"
 
-#include "engine/io/TestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,12 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include "tests/support/GlobalGuard.h"
 
 using zen::FileUtils;
-using zen::test::LogCatcher;
-using zen::test::slurp;
-using zen::test::TempDir;
+using zrtest::LogCapture;
+using zrtest::slurp;
+using zrtest::TempDir;
 
 namespace {
 
@@ -44,10 +46,11 @@ private:
     std::optional<std::string> old_;
 };
 
-class FileUtilsSearch : public ::testing::Test {
+class FileUtilsSearch : public zrtest::GuardedTest {
 protected:
     void SetUp() override
     {
+        GuardedTest::SetUp();
         dir.write("root/a.txt", "root-a");
         dir.write("one/a.txt", "one-a");
         dir.write("one/b.txt", "one-b");
@@ -137,7 +140,7 @@ TEST(FileUtils, UnreadableNamesFailWithOneLogLine)
     FileUtils files;
     files.setAssetRoot(dir.path());
     for (const char* name : {"missing.txt", "folder", ""}) {
-        LogCatcher log;
+        LogCapture log;
         std::string out = "kept";
         EXPECT_FALSE(files.getContents(name, out)) << name;
         EXPECT_EQ(out, "kept") << name;
@@ -164,7 +167,7 @@ TEST(FileUtils, WritablePathBlockedByAFileLeavesNone)
     dir.write("blocker", "I am a file");
     FileUtils files;
     ASSERT_TRUE(files.setWritablePath(dir / "ok"));
-    LogCatcher log;
+    LogCapture log;
     EXPECT_FALSE(files.setWritablePath(dir / "blocker/save"));
     EXPECT_EQ(files.getWritablePath(), "");
     EXPECT_FALSE(log.lines.empty());
@@ -245,7 +248,7 @@ TEST(FileUtils, AtomicWriteRefusesPathsThatCannotBeFiles)
         dir.path() + "/",
     };
     for (const std::string& path : paths) {
-        LogCatcher log;
+        LogCapture log;
         EXPECT_FALSE(files.writeFileAtomically(path, "data")) << path;
         EXPECT_EQ(log.lines.size(), 1u) << path;
     }
@@ -273,7 +276,7 @@ TEST(FileUtils, OldFileSurvivesAWriteThatFailsHalfway)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool ok;
     {
-        LogCatcher log;
+        LogCapture log;
         ok = files.writeFileAtomically(target, std::string(100000, 'n'));
         EXPECT_EQ(log.lines.size(), 1u);
     }
@@ -306,7 +309,7 @@ TEST(FileUtils, RemoveFile)
     std::string path = dir.write("gone.txt", "x");
     EXPECT_TRUE(files.removeFile(path));
     EXPECT_FALSE(files.isFileExist(path));
-    LogCatcher log;
+    LogCapture log;
     EXPECT_FALSE(files.removeFile(path));
     EXPECT_EQ(log.lines.size(), 1u);
 }
@@ -319,7 +322,7 @@ TEST(FileUtils, CreateDirectoryMakesParents)
     EXPECT_TRUE(files.isDirectoryExist(dir / "a/b/c"));
     EXPECT_TRUE(files.createDirectory(dir / "a/b/c"));  // already there
     dir.write("file", "x");
-    LogCatcher log;
+    LogCapture log;
     EXPECT_FALSE(files.createDirectory(dir / "file"));
     EXPECT_EQ(log.lines.size(), 1u);
 }

@@ -1,14 +1,15 @@
 #include "engine/io/Json.h"
 
 #include "engine/io/FileUtils.h"
-#include "engine/io/TestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
 using zen::Json;
-using zen::test::LogCatcher;
+using zrtest::LogCapture;
 
 TEST(Json, ParsesValidText)
 {
@@ -28,7 +29,7 @@ TEST(Json, MalformedTextFailsWithoutThrowingAndKeepsTheOldTree)
     };
     for (const char* text : bad) {
         Json j = Json::object({{"kept", 1}});
-        LogCatcher log;
+        LogCapture log;
         EXPECT_FALSE(zen::parseJson(text, j)) << text;
         EXPECT_EQ(j, Json::object({{"kept", 1}})) << text;
         EXPECT_EQ(log.lines.size(), 1u) << text;
@@ -140,7 +141,7 @@ TEST(Json, ReadJsonFileGoesThroughFileUtils)
     EXPECT_FLOAT_EQ(zen::jsonGetFloat(j["stages"][0], "speed", 0), 2.5f);
 
     {
-        LogCatcher log;
+        LogCapture log;
         Json kept = 1;
         EXPECT_FALSE(zen::readJsonFile("broken.json", kept));
         EXPECT_EQ(kept, Json(1));
@@ -148,7 +149,7 @@ TEST(Json, ReadJsonFileGoesThroughFileUtils)
         EXPECT_NE(log.lines[0].find("broken.json"), std::string::npos);
     }
     {
-        LogCatcher log;
+        LogCapture log;
         EXPECT_FALSE(zen::readJsonFile("no_such.json", j));
         EXPECT_EQ(log.lines.size(), 1u);
     }

@@ -1,7 +1,8 @@
 #include "engine/io/Plist.h"
 
 #include "engine/io/FileUtils.h"
-#include "engine/io/TestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <cstdint>
 
 using zen::PlistValue;
-using zen::test::LogCatcher;
+using zrtest::LogCapture;
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST(Plist, MalformedInputFailsWithALogLineAndLeavesTheOutput)
     };
     for (const char* xml : bad) {
         PlistValue out = PlistValue::makeInteger(5);
-        LogCatcher log;
+        LogCapture log;
         EXPECT_FALSE(zen::readPlistString(xml, out)) << xml;
         EXPECT_EQ(out, PlistValue::makeInteger(5)) << xml;
         EXPECT_EQ(log.lines.size(), 1u) << xml;
@@ -154,7 +155,7 @@ TEST(Plist, HostileNestingIsRefusedNotCrashed)
     for (int i = 0; i < 5000; ++i)
         xml += "</array>";
     PlistValue v;
-    LogCatcher log;
+    LogCapture log;
     EXPECT_FALSE(zen::readPlistString(wrap(xml), v));
     EXPECT_EQ(log.lines.size(), 1u);
 
@@ -169,7 +170,7 @@ TEST(Plist, HostileNestingIsRefusedNotCrashed)
 TEST(Plist, MissingFileFails)
 {
     PlistValue v;
-    LogCatcher log;
+    LogCapture log;
     EXPECT_FALSE(zen::readPlistFile("no/such/sheet.plist", v));
     EXPECT_TRUE(v.isNone());
     EXPECT_EQ(log.lines.size(), 1u);
@@ -298,6 +299,6 @@ TEST(Plist, WrittenScalarsAndEmptyValue)
         EXPECT_TRUE(back == v);
     }
     PlistValue back;
-    LogCatcher log;
+    LogCapture log;
     EXPECT_FALSE(zen::readPlistString(zen::writePlistString(PlistValue()), back));
 }

@@ -1,13 +1,13 @@
 // Pictures in memory: decoding, encoding, pixel access.
 #include "engine/render/Image.h"
-#include "tests/engine/render/PixelTestSupport.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 using namespace zen;
-using namespace zentest;
+using namespace zrtest;
 
 TEST(Image, PngRoundTripKeepsEveryPixelIncludingAlpha)
 {

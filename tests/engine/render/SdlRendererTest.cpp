@@ -1,13 +1,14 @@
 // The off-screen SDL renderer: where things land, how they blend, wrap and clip.
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
-#include "tests/engine/render/PixelTestSupport.h"
+#include "tests/support/Pixels.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include "tests/support/GlobalGuard.h"
 
 using namespace zen;
-using namespace zentest;
+using namespace zrtest;
 
 namespace {
 
@@ -55,10 +56,11 @@ Image fourColumns()
     return img;
 }
 
-class OffscreenTest : public ::testing::Test {
+class OffscreenTest : public zrtest::GuardedTest {
 protected:
     void SetUp() override
     {
+        GuardedTest::SetUp();
         r = SdlRenderer::createOffscreen(64, 64);
         ASSERT_TRUE(r);
     }

@@ -1,14 +1,14 @@
 // Text to pictures with SDL2_ttf and the font names the game uses.
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextRasterizer.h"
-#include "tests/engine/render/PixelTestSupport.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using namespace zen;
-using namespace zentest;
+using namespace zrtest;
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(TextRasterizer, TheAssetTreesFontsFolderComesFirst)
     std::filesystem::create_directories(dir.file("fonts"));
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir.file("fonts/DejaVuSans.ttf"));
     const std::string oldRoot = FileUtils::instance().getAssetRoot();
-    FileUtils::instance().setAssetRoot(dir.path);
+    FileUtils::instance().setAssetRoot(dir.path());
     EXPECT_EQ(TextRasterizer::instance().fontPathFor("Verdana"), dir.file("fonts/DejaVuSans.ttf"));
     // Not in the asset tree: the system folder.
     EXPECT_EQ(TextRasterizer::instance().fontPathFor("Arial"),

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "game/app/CBaseLayer.h"
 #include "game/app/CBaseScene.h"
 #include "game/data/GameRandom.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "game/app/CDisplay.h"
+#include "tests/support/GlobalGuard.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ struct ScreenCase {
     float visibleHeight; // design units
 };
 
-class DisplayMetrics : public ::testing::TestWithParam<ScreenCase> {
+class DisplayMetrics : public zrtest::GuardedTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
     void TearDown() override { zen::Director::getInstance()->reset(); }
 };

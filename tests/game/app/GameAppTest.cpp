@@ -7,13 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/NullRenderer.h"
 #include "game/app/CBaseScene.h"
 #include "game/app/CGameApp.h"
 #include "game/app/CStringSet.h"
 #include "game/app/SplashLayer.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/base/String.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
@@ -18,7 +18,12 @@
 #include "game/app/CGameStory.h"
 #include "game/app/SplashLayer.h"
 
+using namespace zrtest;
+
 namespace {
+
+// Stands in for the hub, whose screen these tests only open.
+CBaseLayer* makeHubStandIn() { return zen::createObject<CBaseLayer>(); }
 
 class OpeningTest : public AppTestBase {
 protected:
@@ -187,6 +192,7 @@ TEST_F(OpeningTest, EntranceLaysOutItsPicturesOnATallScreen)
 
 TEST_F(OpeningTest, ATapDuringTheTitleFlyInOpensTheHub)
 {
+    manager()->setFactory(SCENE_RANK_LIST, &makeHubStandIn);
     manager()->runSceneByTag(SCENE_ENTRANCE, true);
     frames(2); // 1/60 s: the title is still flying
     zen::Director::getInstance()->getTouchDispatcher()->touchBegan(0, zen::Vec2{100.f, 100.f});
@@ -233,6 +239,7 @@ TEST_F(OpeningTest, StoryStopsTheMusicAndPlaysTheVideoOnceItIsOnScreen)
 
 TEST_F(OpeningTest, StoryOpensTheHubOnlyWhenItsOwnVideoEnds)
 {
+    manager()->setFactory(SCENE_RANK_LIST, &makeHubStandIn);
     manager()->runSceneByTag(SCENE_RANK_LIST, true);
     frames(1);
     manager()->runSceneByTag(SCENE_STORY, true);

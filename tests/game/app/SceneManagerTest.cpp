@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/CBaseLayer.h"
 #include "game/app/CBaseScene.h"
 #include "game/app/CSceneManager.h"
 #include "game/app/CTransitionLayer.h"
+
+using namespace zrtest;
 
 namespace {
 
@@ -207,12 +209,6 @@ TEST_F(SceneManagerTest, AScreenWithoutALayerIsStillShown)
     ASSERT_NE(scene, nullptr) << "the switch still happens";
     EXPECT_EQ(scene->getMainLayer(), nullptr);
     EXPECT_EQ(stack(), (std::vector<SceneTag>{SCENE_RANK_LIST}));
-
-    // A tag without any factory behaves the same.
-    manager()->setFactory(SCENE_PET_FUSION, nullptr);
-    show(SCENE_PET_FUSION, true);
-    EXPECT_EQ(manager()->getCurrentSceneTag(), SCENE_PET_FUSION);
-    EXPECT_EQ(manager()->getMainLayer(), nullptr);
 }
 
 TEST_F(SceneManagerTest, TheIntermediateSceneTearsTheOldScreenDownBeforeBuildingTheNewOne)

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "game/app/CStringSet.h"
+
+using namespace zrtest;
 
 namespace {
 

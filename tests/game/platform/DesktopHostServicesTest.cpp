@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "../app/AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/base/String.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/DesktopHostServices.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -7,13 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "../app/AppTestSupport.h"
+#include "tests/support/AppFixture.h"
 #include "engine/base/String.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/app/CStringSet.h"
 #include "game/ui/CModalLayer.h"
+
+using namespace zrtest;
 
 namespace {
 

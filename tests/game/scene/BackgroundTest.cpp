@@ -7,9 +7,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "game/scene/CBackground.h"
-#include "tests/game/scene/SceneTestSupport.h"
+#include "tests/support/GameLayerFixture.h"
 
-using namespace scenetest;
+using namespace zrtest;
 
 namespace {
 

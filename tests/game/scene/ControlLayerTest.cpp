@@ -6,9 +6,9 @@
 #include "game/scene/CControlLayer.h"
 #include "game/scene/CHudLayer.h"
 #include "game/ui/CModalLayer.h"
-#include "tests/game/scene/SceneTestSupport.h"
+#include "tests/support/GameLayerFixture.h"
 
-using namespace scenetest;
+using namespace zrtest;
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "game/run/CBullet.h"
 #include "game/run/CMonster.h"
 #include "game/scene/CDisplayLayer.h"
-#include "tests/game/scene/SceneTestSupport.h"
+#include "tests/support/GameLayerFixture.h"
 
-using namespace scenetest;
+using namespace zrtest;
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "game/scene/CPauseLayer.h"
 #include "game/scene/CPropsPromptLayer.h"
 #include "game/scene/CReviveLayer.h"
-#include "tests/game/scene/SceneTestSupport.h"
+#include "tests/support/GameLayerFixture.h"
 
-using namespace scenetest;
+using namespace zrtest;
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/scene/CHudLayer.h"
-#include "tests/game/scene/SceneTestSupport.h"
+#include "tests/support/GameLayerFixture.h"
 
-using namespace scenetest;
+using namespace zrtest;
 
 namespace {
 

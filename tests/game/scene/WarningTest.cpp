@@ -8,9 +8,9 @@
 #include "game/run/CMissile.h"
 #include "game/scene/CBackStaticLayer.h"
 #include "game/scene/CFrontStaticLayer.h"
-#include "tests/game/scene/SceneTestSupport.h"
+#include "tests/support/GameLayerFixture.h"
 
-using namespace scenetest;
+using namespace zrtest;
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "game/ui/AnimateWithBlending.h"
-#include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiFixture.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteFrame.h"
 #include "game/ui/CMenuItemSimple.h"
-#include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiFixture.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "game/ui/CMenuItemSimple.h"
 #include "game/ui/CMsgBox.h"
-#include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/UiFixture.h"
+
+using namespace zrtest;
 
 namespace {
 

@@ -13,15 +13,16 @@
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/DemoDelegate.h"
 #include "hosts/desktop/DesktopHost.h"
-#include "tests/engine/render/PixelTestSupport.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
+#include "tests/support/GlobalGuard.h"
 
 using namespace zen;
-using namespace zentest;
+using namespace zrtest;
 
 namespace {
 
@@ -104,13 +105,14 @@ SDL_Event windowEvent(Uint8 what)
     return e;
 }
 
-class DesktopHostTest : public ::testing::Test {
+class DesktopHostTest : public zrtest::GuardedTest {
 protected:
-    void SetUp() override { Director::getInstance()->reset(); }
+    void SetUp() override { GuardedTest::SetUp(); Director::getInstance()->reset(); }
     void TearDown() override
     {
         Director::getInstance()->reset();
         AutoreleasePool::instance().drain();
+        GuardedTest::TearDown();
     }
     TempDir dir;
 };

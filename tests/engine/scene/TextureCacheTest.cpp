@@ -1,0 +1,88 @@
+// Textures: size known without a renderer, one texture per picture, removal and purging.
+#include "engine/base/RefPtr.h"
+#include "tests/support/SpriteFixture.h"
+
+using namespace zen;
+using namespace zrtest;
+
+using TextureCacheTest = SpriteTest;
+
+TEST_F(TextureCacheTest, DecodesOncePerPictureWhateverItIsCalled)
+{
+    picture("ui/a.png", Image(6, 3, kRed));
+    Texture2D* t = TextureCache::instance().addImage("ui/a.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getPixelWidth(), 6);
+    EXPECT_EQ(t->getPixelHeight(), 3);
+    EXPECT_EQ(t->getContentSize(), Size(6, 3));
+    EXPECT_EQ(TextureCache::instance().addImage("ui/a.png"), t);
+    EXPECT_EQ(TextureCache::instance().addImage(dir.file("ui/a.png")), t);  // absolute name, same file
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("ui/a.png"), t);
+    EXPECT_EQ(TextureCache::instance().size(), 1u);
+}
+
+TEST_F(TextureCacheTest, WebpPicturesLoadToo)
+{
+    // SDL2_image writes no WebP, so the picture is a fixed 1 × 1 lossless file.
+    const unsigned char webp[] = {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50,
+                                  0x38, 0x4c, 0x0d, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00, 0x10, 0x07, 0x10, 0x11,
+                                  0x11, 0x88, 0x88, 0xfe, 0x07, 0x00};
+    std::ofstream(dir.file("one.webp"), std::ios::binary).write(reinterpret_cast<const char*>(webp), sizeof webp);
+    Texture2D* t = TextureCache::instance().addImage("one.webp");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getPixelWidth(), 1);
+    EXPECT_EQ(t->getPixelHeight(), 1);
+}
+
+TEST_F(TextureCacheTest, MissingPicturesGiveNullAndALogLine)
+{
+    LogCapture logs;
+    EXPECT_EQ(TextureCache::instance().addImage("nope.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().size(), 0u);
+    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("nope.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, RemovedTexturesLiveOnWhileHeldAndComeBackFresh)
+{
+    picture("a.png", Image(2, 2, kRed));
+    RefPtr<Texture2D> held = TextureCache::instance().addImage("a.png");
+    TextureCache::instance().removeTextureForKey("a.png");
+    EXPECT_EQ(TextureCache::instance().size(), 0u);
+    EXPECT_EQ(held->getPixelWidth(), 2);
+    Texture2D* again = TextureCache::instance().addImage("a.png");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, held.get());
+    TextureCache::instance().removeTexture(again);
+    EXPECT_EQ(TextureCache::instance().size(), 0u);
+}
+
+TEST_F(TextureCacheTest, PurgingDropsOnlyTexturesNobodyElseHolds)
+{
+    picture("kept.png", Image(1, 1, kRed));
+    picture("loose.png", Image(1, 1, kBlue));
+    RefPtr<Texture2D> kept = TextureCache::instance().addImage("kept.png");
+    TextureCache::instance().addImage("loose.png");
+    AutoreleasePool::instance().drain();
+    TextureCache::instance().removeUnusedTextures();
+    EXPECT_EQ(TextureCache::instance().size(), 1u);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("kept.png"), kept.get());
+}
+
+TEST_F(TextureCacheTest, ParametersAndReplacedPixelsShowInTheView)
+{
+    Texture2D* t = Texture2D::createWithImage(Image(2, 2, kRed));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getParams(), TextureParams{});
+    t->setFilter(TextureFilter::Nearest);
+    t->setWrap(TextureWrap::Repeat, TextureWrap::Clamp);
+    EXPECT_EQ(t->view().params, (TextureParams{TextureFilter::Nearest, TextureWrap::Repeat, TextureWrap::Clamp}));
+    uint32_t before = t->view().version;
+    t->setImage(Image(5, 1, kBlue));
+    EXPECT_NE(t->view().version, before);
+    EXPECT_EQ(t->view().width, 5);
+    EXPECT_EQ(t->getContentSize(), Size(5, 1));
+    LogCapture logs;
+    EXPECT_EQ(Texture2D::createWithImage(Image()), nullptr);
+    EXPECT_EQ(logs.lines.size(), 1u);
+}

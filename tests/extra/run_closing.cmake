@@ -1,7 +1,0 @@
-# The whole-run check of the desktop executable (--autoplay --until-closing), end to end.
-if(TARGET zenith-run)
-  add_test(NAME until_closing_cli
-           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/game/run_closing/until_closing_cli.sh $<TARGET_FILE:zenith-run>)
-  set_tests_properties(until_closing_cli PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
-endif()

@@ -1,0 +1,120 @@
+// The pause menu and the revive offer drawn off-screen at 640 × 960, as a player sees them.
+// The pictures are kept in the build tree (screenshots/) for a look; the checks read a few
+// pixels that must show the menu's buttons over the dimmed run.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/LabelFixedWidth.h"
+#include "engine/scene/Sprite.h"
+#include "game/ui/CMenuItemSimple.h"
+#include "tests/support/RunScreenFixture.h"
+
+using namespace zrtest;
+
+namespace {
+
+class ScreenshotTest : public RunTest {
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        renderer = zen::SdlRenderer::createOffscreen(640, 960);
+        if (!renderer)
+            GTEST_SKIP() << "SDL cannot draw off-screen here";
+        zen::Director::getInstance()->setRenderer(renderer.get());
+    }
+    void TearDown() override
+    {
+        zen::Director::getInstance()->setRenderer(nullptr);
+        RunTest::TearDown();
+        renderer.reset();
+    }
+
+    /// The last frame, also saved as screenshots/`name`.png in the build tree.
+    zen::Image shoot(const char* name)
+    {
+        zen::Image image;
+        EXPECT_TRUE(renderer->readPixels(image));
+        const std::filesystem::path dir = std::filesystem::path(ZR_BINARY_DIR) / "screenshots";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        image.savePng((dir / (std::string(name) + ".png")).string());
+        return image;
+    }
+    /// The pixel of the frame under the point at fractions (fx, fy) of `node`.
+    static zen::Color4B pixelIn(const zen::Image& image, const zen::Node* node, float fx, float fy)
+    {
+        const zen::Size& s = node->getContentSize();
+        const zen::Vec2 at = node->convertToWorldSpace({fx * s.width, fy * s.height});
+        const zen::Vec2 px = zen::Director::getInstance()->convertDesignToFrame(at);
+        return image.pixel(static_cast<int>(px.x), static_cast<int>(px.y));
+    }
+    static zen::Color4B centreOf(const zen::Image& image, const zen::Node* node) { return pixelIn(image, node, 0.5f, 0.5f); }
+    static bool greenish(const zen::Color4B& c) { return c.g > static_cast<int>(c.r) + 40 && c.g > static_cast<int>(c.b) + 20; }
+
+    std::unique_ptr<zen::SdlRenderer> renderer;
+};
+
+TEST_F(ScreenshotTest, ThePauseMenu)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    run(3.5f);
+    game->pause();
+    frames(20);
+    const zen::Image image = shoot("pause_menu");
+    ASSERT_EQ(image.width(), 640);
+    ASSERT_EQ(image.height(), 960);
+    CPauseLayer* menu = game->getPauseLayer();
+    EXPECT_TRUE(greenish(centreOf(image, menu->getContinueItem())));
+    // Beside its word the leave button is orange.
+    const zen::Color4B leave = pixelIn(image, menu->getBackItem(), 0.12f, 0.5f);
+    EXPECT_GT(static_cast<int>(leave.r), static_cast<int>(leave.b) + 60);
+
+    // Continue: the buttons go and the figure counts above the middle.
+    tap(menu->getContinueItem());
+    run(1.1f);
+    const zen::Image counting = shoot("pause_countdown");
+    EXPECT_FALSE(greenish(centreOf(counting, menu->getContinueItem())));
+    const zen::Color4B figure = centreOf(counting, menu->getCountdownLabel());
+    EXPECT_GT(static_cast<int>(figure.r), 150);
+}
+
+TEST_F(ScreenshotTest, TheRescueOffer)
+{
+    archive()->setConsumePropCount(CONSUME_DIE_SPRINT, 1);
+    archive()->setActorLocked(ACTOR_WOMAN, false);
+    archive()->setSpareActor(ACTOR_WOMAN);
+    archive()->setConsumePropCount(CONSUME_RELAY, 1);
+    ASSERT_NE(startGame(), nullptr);
+    run(3.5f);
+    lastHit();
+    run(1.f);
+    ASSERT_EQ(gameLayer()->getPropsLayer()->getButtonCount(), 2u);
+    const zen::Image image = shoot("rescue_offer");
+    // A third of the way round, the dark sweep covers the top right of each button only.
+    zen::Sprite* button = gameLayer()->getPropsLayer()->getButton(0);
+    const zen::Color4B swept = pixelIn(image, button, 0.75f, 0.85f);
+    const zen::Color4B clear = pixelIn(image, button, 0.25f, 0.15f);
+    EXPECT_LT(static_cast<int>(swept.r) + swept.g + swept.b, static_cast<int>(clear.r) + clear.g + clear.b);
+}
+
+TEST_F(ScreenshotTest, TheReviveOffer)
+{
+    archive()->addDiamond(3);
+    ASSERT_NE(startGame(), nullptr);
+    run(3.5f);
+    lastHit();
+    ASSERT_TRUE(runUntilReviveOffer());
+    frames(2);
+    const zen::Image image = shoot("revive_offer");
+    CReviveLayer* offer = gameLayer()->getReviveLayer();
+    EXPECT_TRUE(greenish(centreOf(image, offer->getReviveButton())));
+    const zen::Color4B cancel = centreOf(image, offer->getCancelButton());
+    EXPECT_LT(std::abs(static_cast<int>(cancel.r) - static_cast<int>(cancel.b)), 40);
+}
+
+} // namespace

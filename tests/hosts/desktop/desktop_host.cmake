@@ -1,0 +1,12 @@
+# The desktop host: its unit tests link the host library, and one test opens the real window
+# under Xvfb when xvfb-run is installed (skipped, with the reason printed, otherwise).
+if(TARGET test_hosts_desktop AND TARGET zr_desktop)
+  target_link_libraries(test_hosts_desktop PRIVATE zr_desktop)
+endif()
+if(TARGET zenith-run AND TARGET test_hosts_desktop)
+  add_test(NAME desktop_window_xvfb
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh
+                   $<TARGET_FILE:zenith-run> $<TARGET_FILE:test_hosts_desktop>)
+  set_tests_properties(desktop_window_xvfb PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endif()

@@ -1,0 +1,150 @@
+#pragma once
+// The fixture for tests of the game's screens, as a player meets them.
+//
+// zrtest::ScreenFixture gives every test:
+//   - every global reset before and after it (GlobalGuard);
+//   - the director with the null renderer at the 640 x 960 design size and the display metrics;
+//   - the generated asset tree as asset root (ZR_ASSET_DIR) and a fresh temporary writable folder;
+//   - a manual clock (starting at kScreenTestNow seconds) that step() moves along frame by frame;
+//   - the recording audio engine (`audio`) and host (`host`), the captured log (`logs`);
+//   - the channel, the translation table and the shipped data tables loaded, and the archive at
+//     its defaults with music and sound on (nothing saved yet).
+//
+// Writing a screen test (tests/game/scene/ClosingLayerTest.cpp has this one):
+//
+//     class ClosingScreenTest : public zrtest::ScreenFixture {};
+//
+//     TEST_F(ClosingScreenTest, TheReadyButtonLeavesAndTheGoldIsOnDisk)
+//     {
+//         setGold(777);
+//         ASSERT_TRUE(openScene(SCENE_CLOSING));       // through the scene manager, fade included
+//         auto* closing = mainLayerAs<CClosingLayer>();  // the running scene's main layer
+//         ASSERT_NE(closing, nullptr);
+//         tapNode(closing->getReadyButton());          // through the real touch dispatcher
+//         stepFor(1.f);
+//         EXPECT_EQ(runningTag(), SCENE_GAME_SHOP);
+//         EXPECT_EQ(readArchiveOnDisk()["data"]["gold"], 777);
+//     }
+//
+// Before SetUp runs, a derived fixture may choose fewer tables (`tables = Tables::Run` or
+// `Tables::None`) in its constructor. Derived SetUp/TearDown call ScreenFixture's first/last.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Geometry.h"
+#include "engine/io/Json.h"
+#include "engine/render/NullRenderer.h"
+#include "game/app/CBaseLayer.h"
+#include "game/app/CSceneManager.h"
+#include "game/data/GameEnums.h"
+#include "game/platform/CRecordingHostServices.h"
+#include "tests/support/Frame.h"
+#include "tests/support/GlobalGuard.h"
+#include "tests/support/TempDir.h"
+
+class CArchiveUtil;
+class CBaseScene;
+class CMsgBox;
+
+namespace zen {
+class Node;
+class Scene;
+class TouchDispatcher;
+} // namespace zen
+
+namespace zrtest {
+
+/// Seconds since the epoch that the manual clock of screen tests starts at.
+inline constexpr long long kScreenTestNow = 1'700'000'000;
+
+class ScreenFixture : public GuardedTest {
+protected:
+    /// Which data tables SetUp loads into the archive.
+    enum class Tables { All, Run, None };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- the archive ---------------------------------------------------------------------
+    static CArchiveUtil* archive();
+    /// Sets the gold / diamonds / power stock of the archive in memory (not saved).
+    static void setGold(int gold);
+    static void setDiamond(int diamonds);
+    static void setPower(int power);
+    /// Saves the archive to the writable folder; false when it could not be written.
+    static bool saveArchive();
+    /// The whole archive saved on disk, decrypted ({"mid": ..., "data": {...}}); null when there
+    /// is no "archive.dat" or it does not open.
+    zen::Json readArchiveOnDisk() const;
+    /// The bytes of a file of the writable folder ("" when missing).
+    std::string readWritable(const std::string& name) const;
+    /// The writable folder.
+    const std::filesystem::path& writableFolder() const { return data_; }
+
+    // ---- screens -------------------------------------------------------------------------
+    /// Opens the screen of `tag` through the scene manager and steps until it runs (the fade
+    /// through black is over, at most two seconds); false when it never came.
+    bool openScene(SceneTag tag, bool record = false);
+    /// Shows `layer` as the main layer of a new running scene (null: a plain screen) and steps
+    /// one frame; returns the scene.
+    CBaseScene* runScreen(CBaseLayer* layer = nullptr);
+    /// The scene manager's current screen.
+    static SceneTag runningTag();
+    /// The scene the director shows, or null.
+    static zen::Scene* runningScene();
+    /// The running scene's main layer as a T, or null when there is none or it is another kind.
+    template <class T>
+    static T* mainLayerAs()
+    {
+        return dynamic_cast<T*>(CSceneManager::sharedManager()->getMainLayer());
+    }
+
+    // ---- time ----------------------------------------------------------------------------
+    /// Runs `n` frames of `dt` seconds, moving the manual clock along with them.
+    void step(int n = 1, float dt = kFrame);
+    /// Runs frames for about `seconds`.
+    void stepFor(float seconds) { step(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+    // ---- touches -------------------------------------------------------------------------
+    /// A tap (down and up) at a design point through the real touch dispatcher, a fresh finger
+    /// each time; no frame is run.
+    void tapAt(const zen::Vec2& point);
+    /// A tap on the centre of `node` in world space.
+    void tapNode(const zen::Node* node);
+    /// World position of the centre of `node`.
+    static zen::Vec2 centreOf(const zen::Node* node);
+    /// The director's touch dispatcher, for drags and multi-finger gestures.
+    static zen::TouchDispatcher* touches();
+
+    // ---- what the player sees and hears -----------------------------------------------------
+    /// The message box on screen, or null.
+    static CMsgBox* shownBox();
+    /// The text of the message box on screen ("" without one).
+    static std::string boxText();
+    /// The localised text of `key`.
+    static std::string local(const char* key);
+    /// Number of times the effect `path` was played.
+    std::size_t effects(const char* path) const { return audio.countCalls("playEffect", path); }
+    /// True when the log has exactly this line.
+    bool logged(const std::string& line) const;
+
+    Tables tables = Tables::All;
+    zen::ManualClock clock{kScreenTestNow * 1'000'000};
+    zen::NullRenderer renderer;
+    zen::RecordingAudioEngine audio;
+    CRecordingHostServices host{"screen-test-device"};
+    std::vector<std::string> logs;
+    std::filesystem::path data_;
+
+private:
+    TempDir tmp_;
+    int nextTouch_ = 100;
+};
+
+} // namespace zrtest
