@@ -12,6 +12,8 @@
 #include "game/app/CGameStory.h"
 #include "game/app/CTransitionLayer.h"
 #include "game/app/SplashLayer.h"
+#include "game/menus/CLotteryLayer.h"
+#include "game/menus/ConfusionLayer.h"
 #include "game/scene/CClosingLayer.h"
 #include "game/scene/CGameLayer.h"
 
@@ -36,14 +38,16 @@ constexpr SceneFactory kSceneFactories[] = {
     {SCENE_ENTRANCE, &makeLayer<CEntranceLayer>},
     {SCENE_GAME, &makeLayer<CGameLayer>},
     {SCENE_CLOSING, &makeLayer<CClosingLayer>},
+    {SCENE_PET_FUSION, &makeLayer<ConfusionLayer>},
     {SCENE_STORY, &makeLayer<CGameStory>},
+    {SCENE_LOTTERY, &makeLayer<CLotteryLayer>},
 };
 
 // Screens the game already asks for whose classes are not written yet. Asking for one opens the
 // home screen instead, with an error line in the log.
 constexpr SceneTag kScenesNotBuiltYet[] = {
     SCENE_GAME_SHOP, SCENE_SELECT_ACTOR, SCENE_RANK_LIST, SCENE_PERSON_INFO,
-    SCENE_PET,       SCENE_PET_FUSION,   SCENE_PET_PROPERTY, SCENE_LOTTERY,
+    SCENE_PET,       SCENE_PET_PROPERTY,
 };
 
 struct SceneName {
