@@ -1,5 +1,6 @@
 #include "game/app/CSceneManager.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -12,7 +13,13 @@
 #include "game/app/CGameStory.h"
 #include "game/app/CTransitionLayer.h"
 #include "game/app/SplashLayer.h"
+#include "game/menus/CGameShopLayer.h"
 #include "game/menus/CLotteryLayer.h"
+#include "game/menus/CPersonInfoLayer.h"
+#include "game/menus/CPetLayer.h"
+#include "game/menus/CPetProperty.h"
+#include "game/menus/CRankListLayer.h"
+#include "game/menus/CSelectActor.h"
 #include "game/menus/ConfusionLayer.h"
 #include "game/scene/CClosingLayer.h"
 #include "game/scene/CGameLayer.h"
@@ -38,17 +45,20 @@ constexpr SceneFactory kSceneFactories[] = {
     {SCENE_ENTRANCE, &makeLayer<CEntranceLayer>},
     {SCENE_GAME, &makeLayer<CGameLayer>},
     {SCENE_CLOSING, &makeLayer<CClosingLayer>},
-    {SCENE_PET_FUSION, &makeLayer<ConfusionLayer>},
     {SCENE_STORY, &makeLayer<CGameStory>},
+    {SCENE_GAME_SHOP, &makeLayer<CGameShopLayer>},
+    {SCENE_SELECT_ACTOR, &makeLayer<CSelectActor>},
+    {SCENE_RANK_LIST, &makeLayer<CRankListLayer>},
+    {SCENE_PERSON_INFO, &makeLayer<CPersonInfoLayer>},
+    {SCENE_PET, &makeLayer<CPetLayer>},
+    {SCENE_PET_PROPERTY, &makeLayer<CPetProperty>},
+    {SCENE_PET_FUSION, &makeLayer<ConfusionLayer>},
     {SCENE_LOTTERY, &makeLayer<CLotteryLayer>},
 };
 
 // Screens the game already asks for whose classes are not written yet. Asking for one opens the
-// home screen instead, with an error line in the log.
-constexpr SceneTag kScenesNotBuiltYet[] = {
-    SCENE_GAME_SHOP, SCENE_SELECT_ACTOR, SCENE_RANK_LIST, SCENE_PERSON_INFO,
-    SCENE_PET,       SCENE_PET_PROPERTY,
-};
+// home screen instead, with an error line in the log. Every screen is written now.
+constexpr std::array<SceneTag, 0> kScenesNotBuiltYet{};
 
 struct SceneName {
     const char* name;

@@ -37,7 +37,6 @@ namespace {
 
 constexpr const char* kTouchSound = "sound/touch.ogg";
 constexpr const char* kGoldChange = "gold_change";
-constexpr const char* kFirstChargeDone = "first_charge_done"; // the first-charge gift was taken
 constexpr const char* kFont = "Arial";
 constexpr float kCellSpacing = 1.1f;    // cells sit 1.1 cell sizes apart
 constexpr float kDescribeWidth = 330.f; // the description wraps to this width
@@ -125,7 +124,7 @@ CGameShopLayer::~CGameShopLayer()
     if (m_bObserving) {
         zen::NotificationCenter* center = zen::NotificationCenter::getInstance();
         center->removeObserver(this, kGoldChange);
-        center->removeObserver(this, kFirstChargeDone);
+        center->removeObserver(this, CFirstChargLayer::kRewardTakenNotification);
     }
     if (m_bSheetLoaded)
         zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(kSheetFile);
@@ -194,7 +193,7 @@ bool CGameShopLayer::init()
 
     zen::NotificationCenter* center = zen::NotificationCenter::getInstance();
     center->addObserver(this, &CGameShopLayer::onGoldChange, kGoldChange);
-    center->addObserver(this, &CGameShopLayer::onFirstChargeDone, kFirstChargeDone);
+    center->addObserver(this, &CGameShopLayer::onFirstChargeDone, CFirstChargLayer::kRewardTakenNotification);
     m_bObserving = true;
 
     updateData();

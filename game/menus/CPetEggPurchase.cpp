@@ -151,7 +151,7 @@ bool CPetEggPurchase::buildPanel(int tag, zen::Node* background, zen::Menu* menu
         zen::LabelTrueType::create(CTextFormat::local(advanced ? "advanced_gate" : "normal_gate"), kFont, 24.f);
     if (!panel || !face || !icon || !price || !caption)
         return false;
-    panel->setPosition(inside(background, advanced ? 0.74f : 0.26f, 0.47f));
+    panel->setPosition(inside(background, advanced ? 0.74f : 0.26f, 0.415f));
     background->addChild(panel);
     price->setPosition(inside(panel, 0.56f, 0.12f));
     panel->addChild(price);
@@ -284,6 +284,7 @@ void CPetEggPurchase::showNewPetEffect(int style, bool rare, int petId)
         zen::SkeletonNode* node = zen::SkeletonNode::create(kRevealArmature);
         if (node) {
             node->setPosition(CDisplay::cx, CDisplay::cy);
+            node->setScale(1.5f);
             m_pRevealLayer->addChild(node, 10);
             m_pRevealAnimation = node;
         }
@@ -367,7 +368,10 @@ void CPetEggPurchase::finishReveal()
     m_pRevealPicture = nullptr;
     m_pRevealLabel = nullptr;
     // Called from the picture's own action: the layer that holds the picture leaves by an action
-    // of its own rather than being torn down under the running one.
-    if (layer)
+    // of its own rather than being torn down under the running one. Hidden at once, it takes no
+    // touch meanwhile.
+    if (layer) {
+        layer->setVisible(false);
         layer->runAction(zen::RemoveSelf::create());
+    }
 }

@@ -106,6 +106,17 @@ void CPetLayer::loadSheets()
     }
 }
 
+void CPetLayer::ensureSheet()
+{
+    // A screen that leaves after this one was built may have unloaded a sheet both loaded;
+    // pictures made later (list columns, the egg shop) need it back.
+    zen::SpriteFrameCache& cache = zen::SpriteFrameCache::instance();
+    if (cache.isSheetLoaded(kSheetFile) || !cache.addSpriteFramesWithFile(kSheetFile))
+        return;
+    if (std::find(m_vSheets.begin(), m_vSheets.end(), kSheetFile) == m_vSheets.end())
+        m_vSheets.push_back(kSheetFile);
+}
+
 bool CPetLayer::init()
 {
     if (!CBaseLayer::init())
@@ -364,6 +375,7 @@ zen::Size CPetLayer::cellSize(zen::TableView*, std::size_t)
 
 zen::TableViewCell* CPetLayer::cellAt(zen::TableView* table, std::size_t index)
 {
+    ensureSheet();
     zen::TableViewCell* cell = table->dequeueCell();
     if (cell)
         cell->removeAllChildren();
@@ -556,6 +568,7 @@ void CPetLayer::menu_emptySlot(zen::Ref*) {}
 void CPetLayer::menu_farGate(zen::Ref*)
 {
     touchSound();
+    ensureSheet();
     CPetEggPurchase* shop = CPetEggPurchase::create();
     if (!shop)
         return;

@@ -129,6 +129,8 @@ private:
     bool initCellView(zen::Node* contentFrame);
     bool initFarGateBar(zen::Menu* menu);
     void loadSheets();
+    /// Loads the screen's sheet again when it is no longer loaded.
+    void ensureSheet();
     void readPets();
     /// Shows `name` in a following slot's button (a frame name, or a file when `isFile`), with the attribute icon of `pet`.
     void showFollowIcon(PetFollowType slot, const std::string& name, bool isFile, const PetArchiveInfo* pet);

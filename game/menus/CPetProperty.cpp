@@ -13,7 +13,6 @@
 #include "game/app/CDisplay.h"
 #include "game/app/CSceneManager.h"
 #include "game/data/CArchiveUtil.h"
-#include "game/menus/CPetLayer.h"
 #include "game/menus/CPetPictures.h"
 #include "game/menus/CTextFormat.h"
 #include "game/platform/CPlatformUtil.h"
@@ -88,7 +87,7 @@ CPetProperty* CPetProperty::create()
 CPetProperty::~CPetProperty()
 {
     if (m_bSheetLoaded)
-        zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(CPetLayer::kSheetFile);
+        zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(kSheetFile);
 }
 
 float CPetProperty::expPercent(int exp, int need)
@@ -106,7 +105,7 @@ bool CPetProperty::init()
 {
     if (!CBaseLayer::init())
         return false;
-    m_bSheetLoaded = zen::SpriteFrameCache::instance().addSpriteFramesWithFile(CPetLayer::kSheetFile);
+    m_bSheetLoaded = zen::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheetFile);
 
     zen::Sprite* background = zen::Sprite::create("ui/ui_background.webp");
     zen::LayerColor* dim = zen::LayerColor::create(zen::Color4B{0, 0, 20, 110});
@@ -153,7 +152,7 @@ bool CPetProperty::initUi(const PetArchiveInfo& pet)
     zen::Sprite* bar = zen::Sprite::createWithSpriteFrameName("pet_icon_Bar.png");
     if (!bar)
         return false;
-    bar->setPosition(cx, top - 230.f);
+    bar->setPosition(cx, top - 215.f);
     addChild(bar, 1);
     if (zen::Sprite* picture = zen::Sprite::create(CPetPictures::bigPictureFile(pet.style, pet.rare))) {
         picture->setPosition(inside(bar, 0.5f, 0.5f));
@@ -162,7 +161,7 @@ bool CPetProperty::initUi(const PetArchiveInfo& pet)
     if (const PetIntroduce* intro = archive->getPetIntroduce(pet.style, pet.rare)) {
         zen::LabelTrueType* name = zen::LabelTrueType::create(intro->name, kFont, 24.f);
         if (name) {
-            name->setPosition(inside(bar, 0.5f, 0.07f));
+            name->setPosition(inside(bar, 0.5f, 0.11f));
             bar->addChild(name, 1);
         }
     }
@@ -172,7 +171,7 @@ bool CPetProperty::initUi(const PetArchiveInfo& pet)
     m_pExpBar = expFill ? zen::ProgressTimer::create(expFill) : nullptr;
     if (!expBack || !m_pExpBar)
         return false;
-    expBack->setPosition(cx + 40.f, top - 400.f);
+    expBack->setPosition(cx + 40.f, top - 375.f);
     addChild(expBack, 1);
     m_pExpBar->setType(zen::ProgressTimerType::Bar);
     m_pExpBar->setMidpoint(zen::Vec2{0.f, 0.5f});
@@ -198,9 +197,9 @@ bool CPetProperty::initPanels(const PetArchiveInfo& pet, zen::Node* parent)
     const float cx = CDisplay::cx, top = CDisplay::top;
     const zen::Size size(kPanelWidth, kPanelHeight);
 
-    zen::Scale9Sprite* typePan = panel(parent, {cx, top - 480.f}, size);
-    zen::Scale9Sprite* rarePan = panel(parent, {cx, top - 582.f}, size);
-    zen::Scale9Sprite* attrPan = panel(parent, {cx, top - 684.f}, size);
+    zen::Scale9Sprite* typePan = panel(parent, {cx, top - 450.f}, size);
+    zen::Scale9Sprite* rarePan = panel(parent, {cx, top - 550.f}, size);
+    zen::Scale9Sprite* attrPan = panel(parent, {cx, top - 650.f}, size);
     if (!typePan || !rarePan || !attrPan)
         return false;
 
@@ -238,7 +237,7 @@ bool CPetProperty::initActions(const PetArchiveInfo& pet)
 {
     CArchiveUtil* archive = CArchiveUtil::sharedArchive();
     const float W = CDisplay::width, bottom = CDisplay::bottom, left = CDisplay::left;
-    const float upper = bottom + 0.2f * CDisplay::height, lower = bottom + 0.075f * CDisplay::height;
+    const float upper = bottom + 0.198f * CDisplay::height, lower = bottom + 0.069f * CDisplay::height;
 
     m_pSkillFusionButton = actionButton("fusion_skill.png", "word_skillFusion.png", &CPetProperty::menu_skillFusion);
     m_pPetFusionButton = actionButton("fusion_pet.png", "pet_fusion_word.png", &CPetProperty::menu_petFusion);
@@ -251,7 +250,7 @@ bool CPetProperty::initActions(const PetArchiveInfo& pet)
     if (!soon)
         return false;
     soon->setPosition(m_pSkillFusionButton->getPosition());
-    soon->setRotation(-12.f);
+    soon->setRotation(-8.f);
     soon->setColor(kHeadingColor);
     addChild(soon, 11);
 

@@ -19,6 +19,8 @@ struct PetArchiveInfo;
 /// screen shows only its close button.
 class CPetProperty : public CBaseLayer {
 public:
+    /// Sprite sheet of the screen's pictures.
+    static constexpr const char* kSheetFile = "ui/petProperty/petProperty.plist";
     /// Gold a sold pet brings.
     static constexpr int kSalePrice = 1000;
 

@@ -15,7 +15,7 @@ struct FontCase {
     int glyphs; // '0'-'9' then the two cells after '9' (':' and ';')
 };
 
-// The labels of the HUD, the score pop-ups and the boss warning.
+// The labels of the HUD, the score pop-ups, the boss warning, the hub's badges and person info.
 const FontCase kFonts[] = {
     {"game/ui/hud_score.png", 30, 38, '0', 12},
     {"game/ui/hud_distance.png", 28, 40, '0', 12},
@@ -26,6 +26,11 @@ const FontCase kFonts[] = {
     {"game/ui/score_num.png", 18, 26, '0', 12},
     {"game/ui/score_num_mult.png", 20, 28, '0', 12},
     {"game/effect/boss_warning_lv.png", 28, 30, '0', 12},
+    {"ui/rankList/msgFnt.png", 12, 16, '0', 12},
+    {"ui/personInfo/bulletNumFnt.png", 27, 36, '0', 12},
+    {"ui/personInfo/numberFnt.png", 14, 16, '0', 12},
+    // '0'-'9', ':', ';' and the level prefix "<=>".
+    {"ui/personInfo/infoFnt.png", 15, 18, '0', 15},
 };
 
 class BitmapFont : public ::testing::TestWithParam<FontCase> {};

@@ -19,6 +19,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Json.h"
 #include "engine/render/Image.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/CDisplay.h"

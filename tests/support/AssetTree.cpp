@@ -199,8 +199,8 @@ std::vector<Slot> AssetTree::slotsFor(const std::string& pattern) const
         {"btn_seleActor_0%d.png", {range(1, 3)}},
         {"ui/pet/PetIconItem/pet_%d_%d.png", {list(styles), range(0, 1)}},
         {"ui/pet/petIcon/pet_big_%d_%d.webp", {list(styles), range(0, 1)}},
-        {"pet_attr_%d.png", {range(1, 4)}},
-        {"ui/pet/propertyIcon/pet_attr_%d.png", {range(1, 4)}},
+        {"pet_attr_%d.png", {range(0, 4)}},
+        {"ui/pet/propertyIcon/pet_attr_%d.png", {range(0, 4)}},
         {"ui/pet/bulletTypeIcon/pet_bulletType_%d.png", {range(0, 8)}},
         // The purchase screens' six packs of gold and of diamonds.
         {"icon_coin_%02d.png", {range(1, 6)}},

@@ -1,5 +1,6 @@
 // Reading skeletal animation files and sampling their tracks.
 #include "engine/base/Log.h"
+#include "engine/io/Json.h"
 #include "engine/scene/SkeletonData.h"
 
 #include <gtest/gtest.h>

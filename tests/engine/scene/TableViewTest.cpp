@@ -398,3 +398,90 @@ TEST_F(TableViewTest, AHiddenTableTakesNoTouches)
 
 } // namespace
 } // namespace zen
+
+namespace zen {
+namespace {
+
+TEST_F(TableViewTest, AMenuScrolledOutOfTheViewTakesNoTap)
+{
+    // Cells of 50 in a view of 200: cell 4 lies just below the view, drawn nowhere.
+    Presses presses;
+    source.withMenus = true;
+    source.menuTarget = &presses;
+    source.menuSelector = toSelCallFuncO(&Presses::onPress);
+    table->setPosition(Vec2{0.f, 300.f});
+    table->reloadData();
+    // Make the cell below the view exist, as a table that keeps spare cells laid out would.
+    TableViewCell* hidden = source.cellAt(table, 4);
+    hidden->setPosition(table->rectForCell(4).origin);
+    table->getContainer()->addChild(hidden);
+
+    struct Case {
+        const char* name;
+        Vec2 point;
+        std::size_t presses;
+    };
+    const Case cases[] = {
+        {"inside the view, on a cell", {100.f, 420.f}, 1},
+        {"on the hidden cell below the view", {100.f, 275.f}, 0},
+        {"above the view", {100.f, 520.f}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presses.senders.clear();
+        tap(c.point);
+        EXPECT_EQ(presses.senders.size(), c.presses);
+    }
+}
+
+TEST_F(TableViewTest, AReloadCanKeepTheContentWhereItWas)
+{
+    struct Case {
+        const char* name;
+        ScrollView::Direction direction;
+        TableView::FillOrder order;
+        std::size_t before, after;
+        float travelled;  // distance from the start before the reload
+        float kept;       // distance from the start after it
+    };
+    const Case cases[] = {
+        {"vertical, more cells", ScrollView::Direction::Vertical, TableView::FillOrder::TopDown, 20, 25, 300.f, 300.f},
+        {"vertical, fewer cells clamp", ScrollView::Direction::Vertical, TableView::FillOrder::TopDown, 20, 8, 700.f, 200.f},
+        {"bottom-up", ScrollView::Direction::Vertical, TableView::FillOrder::BottomUp, 20, 25, 300.f, 300.f},
+        {"horizontal", ScrollView::Direction::Horizontal, TableView::FillOrder::TopDown, 20, 25, 300.f, 300.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable(Size{200.f, 200.f});
+        table->setDirection(c.direction);
+        table->setFillOrder(c.order);
+        source.count = c.before;
+        table->reloadData();
+        const bool horizontal = c.direction == ScrollView::Direction::Horizontal;
+        const bool bottomUp = c.order == TableView::FillOrder::BottomUp;
+        // Offsets measured from each layout's start: left edge, top or bottom.
+        auto travelled = [&]() {
+            Vec2 at = table->getContentOffset();
+            if (horizontal) return -at.x;
+            if (bottomUp) return -at.y;
+            return at.y - table->minContainerOffset().y;
+        };
+        Vec2 start = table->getContentOffset();
+        if (horizontal) start.x -= c.travelled;
+        else if (bottomUp) start.y -= c.travelled;
+        else start.y += c.travelled;
+        table->setContentOffset(start);
+        ASSERT_FLOAT_EQ(travelled(), c.travelled);
+
+        source.count = c.after;
+        table->reloadDataKeepingOffset();
+        EXPECT_EQ(table->getCellCount(), c.after);
+        EXPECT_FLOAT_EQ(travelled(), c.kept);
+        // The plain reload still goes back to the start.
+        table->reloadData();
+        EXPECT_FLOAT_EQ(travelled(), 0.f);
+    }
+}
+
+} // namespace
+} // namespace zen

@@ -84,6 +84,8 @@ TEST_F(SceneTableTest, EveryShippedScreenWithoutAClassOpensTheHomeScreen)
     for (SceneTag tag : CSceneManager::scenesNotBuiltYet()) {
         zen::Director::getInstance()->reset();
         manager()->restoreDefaults();
+        // The hub's own art is not in this test's asset folder.
+        manager()->setFactory(SCENE_RANK_LIST, &makeStandInHub);
         logs.clear();
         manager()->runSceneByTag(tag, true);
         settle();
@@ -173,6 +175,7 @@ TEST_F(SceneTableTest, WithoutAnyHomeScreenNothingChanges)
     zen::Scene* shown = zen::Director::getInstance()->getRunningScene();
     manager()->setFactory(SCENE_RANK_LIST, nullptr);
     manager()->setFactory(SCENE_ENTRANCE, nullptr);
+    manager()->setFactory(SCENE_PET, nullptr);
     manager()->runSceneByTag(SCENE_PET, true);
     settle();
     EXPECT_EQ(logs, std::vector<std::string>{"No screen is registered for scene tag 10 (pet), nor for the home screen."});

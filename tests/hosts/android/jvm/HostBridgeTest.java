@@ -189,8 +189,7 @@ public final class HostBridgeTest {
         JniUtil.videoDone("video/story.mp4");
         frames(5);
         equal(q("last_video"), "video/story.mp4", "the video's end is posted with its name");
-        // The story's end asks for the hub; until the hub is written the home screen is the entrance.
-        equal(q("scene"), "1", "the story's end opens the home screen");
+        equal(q("scene"), "8", "the story's end opens the hub");
 
         // ---- rewarded video, vibration, the two quiet entry points ----
         ChartboostHelper.onRewardedVideoCompleted();
@@ -206,7 +205,7 @@ public final class HostBridgeTest {
         ZenRenderer.nativeInit(720, 1280);
         equal(q("foreground_events"), "1", "a recreated surface posts event_come_to_foreground");
         equal(q("launches"), "1", "and does not run the start-up again");
-        equal(q("scene"), "1", "the screen stays");
+        equal(q("scene"), "8", "the screen stays");
 
         // ---- exit ----
         JniUtil.exitGame();
