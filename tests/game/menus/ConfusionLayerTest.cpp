@@ -267,10 +267,11 @@ TEST_F(ConfusionTest, TheEffectAlwaysEnds)
         fuse(fusion, 2);
         ASSERT_TRUE(fusion->isAnimating()) << c.rule;
         stepFor(0.7f); // the two pictures meet after 0.6 s
-        if (c.withoutAnimation)
+        if (c.withoutAnimation) {
             EXPECT_EQ(fusion->getEffectNode(), nullptr) << c.rule;
-        else
+        } else {
             EXPECT_NE(fusion->getEffectNode(), nullptr) << c.rule;
+        }
         if (c.longFrame > 0.f)
             step(1, c.longFrame);
         stepFor(2.f);

@@ -149,12 +149,15 @@ TEST_F(LotteryTest, ANormalDrawCostsAThousandGoldAndItsPrizeIsOnDiskBeforeTheRin
     const int expectedGold = 1500 + (prize == 4 ? 500 : 0);
     EXPECT_EQ(archive()->getGold(), expectedGold);
     EXPECT_EQ(savedInt("gold"), expectedGold);
-    if (prize == 0)
+    if (prize == 0) {
         EXPECT_EQ(savedProp("light"), beamsBefore + 1);
-    if (prize == 9)
+    }
+    if (prize == 9) {
         EXPECT_EQ(savedInt("diamond"), 1);
-    if (isPet(prize))
+    }
+    if (isPet(prize)) {
         EXPECT_EQ(savedPets(), 1u);
+    }
 
     finishDraw(lottery);
     EXPECT_FALSE(lottery->isDrawing());
@@ -198,17 +201,22 @@ TEST_F(LotteryTest, EachPrizeOfTheRingGrantsWhatItShows)
         ASSERT_EQ(lottery->getResult(), row.prize);
         EXPECT_EQ(savedInt("diamond"), row.diamonds) << row.prize;
         EXPECT_EQ(savedInt("gold"), row.gold) << row.prize;
-        if (row.prop != kNoProp)
+        if (row.prop != kNoProp) {
             EXPECT_EQ(savedProp(kConsumePropKeys[row.prop]), propBefore + 1) << row.prize;
-        if (row.prop != CONSUME_LIGHT)
+        }
+        if (row.prop != CONSUME_LIGHT) {
             EXPECT_EQ(archive()->getConsumePropCount(CONSUME_LIGHT), propsBefore[0]) << row.prize;
-        if (row.prop != CONSUME_SPRINT)
+        }
+        if (row.prop != CONSUME_SPRINT) {
             EXPECT_EQ(archive()->getConsumePropCount(CONSUME_SPRINT), propsBefore[1]) << row.prize;
-        if (row.prop != CONSUME_RELAY)
+        }
+        if (row.prop != CONSUME_RELAY) {
             EXPECT_EQ(archive()->getConsumePropCount(CONSUME_RELAY), propsBefore[2]) << row.prize;
+        }
         EXPECT_EQ(archive()->getOwnPetCount(), petsBefore + row.pets) << row.prize;
-        if (row.pets)
+        if (row.pets) {
             EXPECT_EQ(lottery->getWonPetStyle(), archive()->getOwnPetArchive(archive()->getPetIndexCount() - 1)->style);
+        }
         finishDraw(lottery);
     }
 }
