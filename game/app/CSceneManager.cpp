@@ -1,5 +1,6 @@
 #include "game/app/CSceneManager.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -13,11 +14,13 @@
 #include "game/app/CTransitionLayer.h"
 #include "game/app/SplashLayer.h"
 #include "game/menus/CGameShopLayer.h"
+#include "game/menus/CLotteryLayer.h"
 #include "game/menus/CPersonInfoLayer.h"
 #include "game/menus/CPetLayer.h"
 #include "game/menus/CPetProperty.h"
 #include "game/menus/CRankListLayer.h"
 #include "game/menus/CSelectActor.h"
+#include "game/menus/ConfusionLayer.h"
 #include "game/scene/CClosingLayer.h"
 #include "game/scene/CGameLayer.h"
 
@@ -49,14 +52,13 @@ constexpr SceneFactory kSceneFactories[] = {
     {SCENE_PERSON_INFO, &makeLayer<CPersonInfoLayer>},
     {SCENE_PET, &makeLayer<CPetLayer>},
     {SCENE_PET_PROPERTY, &makeLayer<CPetProperty>},
+    {SCENE_PET_FUSION, &makeLayer<ConfusionLayer>},
+    {SCENE_LOTTERY, &makeLayer<CLotteryLayer>},
 };
 
 // Screens the game already asks for whose classes are not written yet. Asking for one opens the
-// home screen instead, with an error line in the log.
-constexpr SceneTag kScenesNotBuiltYet[] = {
-    SCENE_PET_FUSION,
-    SCENE_LOTTERY,
-};
+// home screen instead, with an error line in the log. Every screen is written now.
+constexpr std::array<SceneTag, 0> kScenesNotBuiltYet{};
 
 struct SceneName {
     const char* name;

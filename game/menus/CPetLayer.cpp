@@ -28,6 +28,7 @@
 #include "game/app/CSceneManager.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/menus/CPetEggPurchase.h"
+#include "game/menus/CPetHandBook.h"
 #include "game/menus/CPetPictures.h"
 #include "game/menus/CPurchaseLayer.h"
 #include "game/menus/CTextFormat.h"
@@ -578,6 +579,8 @@ void CPetLayer::menu_farGate(zen::Ref*)
 void CPetLayer::menu_petShow(zen::Ref*)
 {
     touchSound();
+    if (CPetHandBook* book = CPetHandBook::create())
+        book->show();
 }
 
 void CPetLayer::menu_back(zen::Ref*)

@@ -76,7 +76,7 @@ public:
     void menu_emptySlot(zen::Ref* sender);
     /// The egg-shop button: opens the egg shop over this screen.
     void menu_farGate(zen::Ref* sender);
-    /// The handbook button (the handbook itself comes later): the press sound only.
+    /// The handbook button: opens the pet handbook over the screen.
     void menu_petShow(zen::Ref* sender);
     /// The back button: the previous screen.
     void menu_back(zen::Ref* sender);

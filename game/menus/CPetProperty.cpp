@@ -350,6 +350,7 @@ void CPetProperty::confirmSalePet(zen::Ref*)
 void CPetProperty::menu_petFusion(zen::Ref*)
 {
     touchSound();
+    CSceneManager::sharedManager()->runSceneWithTransitionByTag(SCENE_PET_FUSION, true);
 }
 
 void CPetProperty::menu_skillFusion(zen::Ref*) {}

@@ -40,7 +40,7 @@ public:
     void menu_sale(zen::Ref* sender);
     /// The box's ok: the pet leaves its slot and the collection; kSalePrice gold when it left; saves, returns.
     void confirmSalePet(zen::Ref* sender);
-    /// The pet fusion button (the fusion screen comes later): the press sound only.
+    /// The pet fusion button: opens the fusion screen for this pet.
     void menu_petFusion(zen::Ref* sender);
     /// The skill fusion button: never enabled.
     void menu_skillFusion(zen::Ref* sender);

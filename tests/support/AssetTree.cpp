@@ -170,7 +170,8 @@ std::vector<Slot> AssetTree::slotsFor(const std::string& pattern) const
 
     static const char* const animations[] = {"actor_%d.png", "die_for_revive_%d.png", "revive_%d.png", "missile_%d.png",
                                              "double_score_%d.png", "sprint_%d.png", "monster_hit_%d.png", "explode_%d.png",
-                                             "actor_die_%d.png", "boss_explode_%d.png", "pet_explo_%d.png"};
+                                             "actor_die_%d.png", "boss_explode_%d.png", "pet_explo_%d.png",
+                                             "lottery_result_bkg_%d.png"};
     for (const char* a : animations)
         if (pattern == a)
             return {anim};
@@ -202,6 +203,8 @@ std::vector<Slot> AssetTree::slotsFor(const std::string& pattern) const
         {"pet_attr_%d.png", {range(0, 4)}},
         {"ui/pet/propertyIcon/pet_attr_%d.png", {range(0, 4)}},
         {"ui/pet/bulletTypeIcon/pet_bulletType_%d.png", {range(0, 8)}},
+        // The lottery's ten prizes.
+        {"prize_%d.png", {range(1, 10)}},
         // The purchase screens' six packs of gold and of diamonds.
         {"icon_coin_%02d.png", {range(1, 6)}},
         {"icon_diamond_%02d.png", {range(1, 6)}},

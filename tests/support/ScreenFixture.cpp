@@ -51,6 +51,8 @@ void ScreenFixture::SetUp()
 
 void ScreenFixture::TearDown()
 {
+    if (offscreen_)
+        zen::Director::getInstance()->setRenderer(&renderer);
     GuardedTest::TearDown();
 }
 
@@ -181,6 +183,35 @@ std::string ScreenFixture::boxText()
 std::string ScreenFixture::local(const char* key)
 {
     return CStringSet::sharedInstance()->getLocalValue(key);
+}
+
+void ScreenFixture::ownPet(int id, int style, bool rare, int level, int exp, PetBulletType type, BulletAttr attr)
+{
+    const zen::Json pet = {{"id", id},         {"bullet_type", static_cast<int>(type)},
+                           {"attr", static_cast<int>(attr)}, {"rare", rare ? 1 : 0},
+                           {"style", style},   {"level", level},
+                           {"exp", exp}};
+    archive()->addNewPet(&pet);
+}
+
+bool ScreenFixture::drawOffscreen()
+{
+    offscreen_ = zen::SdlRenderer::createOffscreen(640, 960);
+    if (!offscreen_)
+        return false;
+    zen::Director::getInstance()->setRenderer(offscreen_.get());
+    return true;
+}
+
+zen::Image ScreenFixture::shoot(const std::string& name)
+{
+    zen::Image image;
+    EXPECT_TRUE(offscreen_ && offscreen_->readPixels(image)) << "nothing is drawn off-screen";
+    const std::filesystem::path dir = std::filesystem::path(ZR_BINARY_DIR) / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    image.savePng((dir / (name + ".png")).string());
+    return image;
 }
 
 bool ScreenFixture::logged(const std::string& line) const

@@ -30,6 +30,7 @@
 // `Tables::None`) in its constructor. Derived SetUp/TearDown call ScreenFixture's first/last.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
 #include "engine/io/Json.h"
+#include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "game/app/CBaseLayer.h"
 #include "game/app/CSceneManager.h"
 #include "game/data/GameEnums.h"
@@ -86,6 +89,10 @@ protected:
     std::string readWritable(const std::string& name) const;
     /// The writable folder.
     const std::filesystem::path& writableFolder() const { return data_; }
+    /// Gives the player pet `id` with picture `style` and rare flag, at `level` with `exp`, of
+    /// bullet `type` and attribute `attr` (in memory; no slot, not saved).
+    static void ownPet(int id, int style, bool rare, int level, int exp = 0, PetBulletType type = PET_BULLET_PLAIN1,
+                       BulletAttr attr = BULLET_ATTR_NONE);
 
     // ---- screens -------------------------------------------------------------------------
     /// Opens the screen of `tag` through the scene manager and steps until it runs (the fade
@@ -133,6 +140,11 @@ protected:
     std::size_t effects(const char* path) const { return audio.countCalls("playEffect", path); }
     /// True when the log has exactly this line.
     bool logged(const std::string& line) const;
+    /// From now on frames are drawn off-screen at 640 x 960 by the SDL renderer; false when SDL
+    /// cannot draw here (skip the test then).
+    bool drawOffscreen();
+    /// The last frame drawn off-screen, also saved as screenshots/`name`.png in the build tree.
+    zen::Image shoot(const std::string& name);
 
     Tables tables = Tables::All;
     zen::ManualClock clock{kScreenTestNow * 1'000'000};
@@ -144,6 +156,7 @@ protected:
 
 private:
     TempDir tmp_;
+    std::unique_ptr<zen::SdlRenderer> offscreen_;
     int nextTouch_ = 100;
 };
 

@@ -222,7 +222,7 @@ TEST_F(PetLayerTest, AnEmptyRightSlotShowsTheEmptyIconAndTheTip)
     EXPECT_EQ(shownBox(), nullptr);
 }
 
-TEST_F(PetLayerTest, TheHandbookButtonOnlySoundsForNow)
+TEST_F(PetLayerTest, TheHandbookButtonSoundsAndKeepsThePetScreenUnderTheHandbook)
 {
     CPetLayer* layer = openPetScreen();
     ASSERT_NE(layer, nullptr);

@@ -184,7 +184,7 @@ TEST_F(PetPropertyTest, TheExperienceBarIsFullWhereTheLevelNeedsNothing)
     EXPECT_EQ(layer->getLevelLabel()->getString(), "LV.3");
 }
 
-TEST_F(PetPropertyTest, TheFusionButtonsDoNothingYet)
+TEST_F(PetPropertyTest, TheSkillFusionButtonNeverRespondsAndPetFusionOpensTheFusionScreen)
 {
     ownFreePet(3, 4);
     CPetProperty* layer = openProperty(3);
@@ -195,7 +195,7 @@ TEST_F(PetPropertyTest, TheFusionButtonsDoNothingYet)
     tap(layer->getPetFusionButton());
     EXPECT_EQ(effects("sound/touch.ogg"), sounds + 1);
     runFor(0.6f);
-    EXPECT_EQ(current(), SCENE_PET_PROPERTY);
+    EXPECT_EQ(current(), SCENE_PET_FUSION);
 }
 
 } // namespace
