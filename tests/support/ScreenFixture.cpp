@@ -127,6 +127,11 @@ CBaseScene* ScreenFixture::runScreen(CBaseLayer* layer)
     return scene;
 }
 
+CBaseLayer* ScreenFixture::plainScreen()
+{
+    return zen::createObject<CBaseLayer>();
+}
+
 SceneTag ScreenFixture::runningTag()
 {
     return CSceneManager::sharedManager()->getCurrentSceneTag();

@@ -43,6 +43,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
 #include "game/app/CBaseLayer.h"
 #include "game/app/CSceneManager.h"
 #include "game/data/GameEnums.h"
@@ -56,8 +57,6 @@ class CBaseScene;
 class CMsgBox;
 
 namespace zen {
-class Node;
-class Scene;
 class TouchDispatcher;
 } // namespace zen
 
@@ -111,6 +110,26 @@ protected:
     {
         return dynamic_cast<T*>(CSceneManager::sharedManager()->getMainLayer());
     }
+    /// Every child of the running scene that is a T, bottom first (none without a scene).
+    template <class T>
+    static std::vector<T*> layersOf()
+    {
+        std::vector<T*> found;
+        if (zen::Scene* scene = runningScene())
+            for (zen::Node* child : scene->getChildren())
+                if (auto* layer = dynamic_cast<T*>(child))
+                    found.push_back(layer);
+        return found;
+    }
+    /// The child of the running scene on top that is a T, or null.
+    template <class T>
+    static T* topmost()
+    {
+        const std::vector<T*> layers = layersOf<T>();
+        return layers.empty() ? nullptr : layers.back();
+    }
+    /// A screen with nothing but what a test puts on it; fits the scene manager's factories.
+    static CBaseLayer* plainScreen();
 
     // ---- time ----------------------------------------------------------------------------
     /// Runs `n` frames of `dt` seconds, moving the manual clock along with them.

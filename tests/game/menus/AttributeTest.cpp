@@ -43,18 +43,6 @@ protected:
         step();
         return topmost<CAttribute>();
     }
-    template <class T>
-    static T* topmost()
-    {
-        zen::Scene* scene = runningScene();
-        if (!scene)
-            return nullptr;
-        const auto& children = scene->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (auto* layer = dynamic_cast<T*>(*it))
-                return layer;
-        return nullptr;
-    }
     static std::string name(BulletAttr attr)
     {
         const AttrIntroduce* row = archive()->getAttrIntroduce(attr);

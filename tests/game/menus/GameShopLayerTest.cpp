@@ -32,21 +32,6 @@ using namespace zrtest;
 
 namespace {
 
-CBaseLayer* plainScreen()
-{
-    return zen::createObject<CBaseLayer>();
-}
-
-std::vector<CPurchaseLayer*> purchaseScreens()
-{
-    std::vector<CPurchaseLayer*> found;
-    if (zen::Scene* scene = zen::Director::getInstance()->getRunningScene())
-        for (zen::Node* child : scene->getChildren())
-            if (auto* screen = dynamic_cast<CPurchaseLayer*>(child))
-                found.push_back(screen);
-    return found;
-}
-
 /// True when `sprite` shows the whole picture `file`.
 bool shows(const zen::Sprite* sprite, const std::string& file)
 {
@@ -209,7 +194,7 @@ TEST_F(ShopTest, WithTooLittleGoldTheCoinBoxLeadsToTheGoldPurchaseAndNothingIsBo
         ASSERT_NE(shownBox(), nullptr);
         tapNode(shownBox()->getRightButton());
         step();
-        std::vector<CPurchaseLayer*> screens = purchaseScreens();
+        std::vector<CPurchaseLayer*> screens = layersOf<CPurchaseLayer>();
         ASSERT_EQ(screens.size(), 1u) << "cell " << cell;
         EXPECT_EQ(screens[0]->getSaleType(), SALE_GOLD);
         EXPECT_EQ(archive()->getAdvanceLevel(ACTOR_MAN, ADVANCE_BULLET), 0);
@@ -352,7 +337,7 @@ TEST_F(ShopTest, TheShortcutCellsOpenTheirScreens)
     tapCell(shop, CGameShopLayer::kCellDiamond);
     step();
     EXPECT_EQ(shownBox(), nullptr);
-    std::vector<CPurchaseLayer*> screens = purchaseScreens();
+    std::vector<CPurchaseLayer*> screens = layersOf<CPurchaseLayer>();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0]->getSaleType(), SALE_DIAMOND);
     screens[0]->removeFromParent();
@@ -360,7 +345,7 @@ TEST_F(ShopTest, TheShortcutCellsOpenTheirScreens)
 
     tapNode(shop->getAddGoldButton());
     step();
-    screens = purchaseScreens();
+    screens = layersOf<CPurchaseLayer>();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0]->getSaleType(), SALE_GOLD);
     screens[0]->removeFromParent();

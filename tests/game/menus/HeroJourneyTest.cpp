@@ -25,18 +25,6 @@ class HeroJourneyTest : public zrtest::RunTest {
 protected:
     HeroJourneyTest() { tables = Tables::All; }
 
-    template <class T>
-    static T* topmost()
-    {
-        zen::Scene* scene = runningScene();
-        if (!scene)
-            return nullptr;
-        const auto& children = scene->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (auto* layer = dynamic_cast<T*>(*it))
-                return layer;
-        return nullptr;
-    }
     /// Taps `node`, then runs until the screen of `tag` runs (at most three seconds).
     bool tapTo(const zen::Node* node, SceneTag tag)
     {

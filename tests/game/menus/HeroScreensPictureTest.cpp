@@ -3,12 +3,6 @@
 // attribute descriptions and the blessing page. The pictures are kept in the build tree
 // (screenshots/) for a look; the checks read a few pixels that must show what the screen means.
 
-#include <filesystem>
-#include <memory>
-
-#include "engine/core/Director.h"
-#include "engine/render/Image.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -21,59 +15,11 @@
 #include "game/ui/CMsgBox.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/ScreenshotFixture.h"
 
 namespace {
 
-class HeroScreensPictureTest : public zrtest::ScreenFixture {
-protected:
-    void SetUp() override
-    {
-        zrtest::ScreenFixture::SetUp();
-        sdl = zen::SdlRenderer::createOffscreen(640, 960);
-        if (!sdl)
-            GTEST_SKIP() << "SDL cannot draw off-screen here";
-        zen::Director::getInstance()->setRenderer(sdl.get());
-    }
-    void TearDown() override
-    {
-        zen::Director::getInstance()->setRenderer(&renderer);
-        zrtest::ScreenFixture::TearDown();
-        sdl.reset();
-    }
-    /// The last frame drawn, also saved as screenshots/`name`.png in the build tree.
-    zen::Image shoot(const char* name)
-    {
-        zen::Image image;
-        EXPECT_TRUE(sdl->readPixels(image));
-        const std::filesystem::path dir = std::filesystem::path(ZR_BINARY_DIR) / "screenshots";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        zrtest::writePng((dir / (std::string(name) + ".png")).string(), image);
-        return image;
-    }
-    /// The pixel under the point at fractions (fx, fy) of `node`.
-    static zen::Color4B pixelIn(const zen::Image& image, const zen::Node* node, float fx = 0.5f, float fy = 0.5f)
-    {
-        const zen::Size& s = node->getContentSize();
-        const zen::Vec2 at = node->convertToWorldSpace({fx * s.width, fy * s.height});
-        const zen::Vec2 px = zen::Director::getInstance()->convertDesignToFrame(at);
-        return image.pixel(static_cast<int>(px.x), static_cast<int>(px.y));
-    }
-    static int brightness(const zen::Color4B& c) { return c.r + c.g + c.b; }
-    static bool greenish(const zen::Color4B& c) { return c.g > c.r + 40 && c.g > c.b + 20; }
-    static bool reddish(const zen::Color4B& c) { return c.r > c.g + 60 && c.r > c.b + 60; }
-    template <class T>
-    static T* topmost()
-    {
-        const auto& children = runningScene()->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (auto* layer = dynamic_cast<T*>(*it))
-                return layer;
-        return nullptr;
-    }
-
-    std::unique_ptr<zen::SdlRenderer> sdl;
-};
+class HeroScreensPictureTest : public zrtest::ScreenshotFixture<zrtest::ScreenFixture> {};
 
 TEST_F(HeroScreensPictureTest, TheSelectionShowsALockedHeroGreyAndTheBoughtHeroInFullColour)
 {

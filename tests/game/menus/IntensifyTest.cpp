@@ -67,19 +67,6 @@ protected:
             n += lit(panel->getLevelPoint(slot, i)) ? 1 : 0;
         return n;
     }
-    /// The layer of type T on top of the running scene, or null.
-    template <class T>
-    static T* topmost()
-    {
-        zen::Scene* scene = runningScene();
-        if (!scene)
-            return nullptr;
-        const auto& children = scene->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (auto* layer = dynamic_cast<T*>(*it))
-                return layer;
-        return nullptr;
-    }
     static zen::PlistValue texts()
     {
         zen::PlistValue doc;

@@ -1,60 +1,26 @@
 // The pet screens drawn off-screen at 640 × 960 as a player sees them: every picture found,
 // every text translated. The pictures are kept in the build tree (screenshots/) for a look.
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Image.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/SkeletonPlayer.h"
 #include "tests/support/PetScreenFixture.h"
+#include "tests/support/ScreenshotFixture.h"
 
 using namespace zrtest;
 
 namespace {
 
-class PetScreenshotsTest : public PetScreenBase {
+class PetScreenshotsTest : public ScreenshotFixture<PetScreenBase> {
 protected:
-    void SetUp() override
-    {
-        PetScreenBase::SetUp();
-        renderer = zen::SdlRenderer::createOffscreen(640, 960);
-        if (!renderer)
-            GTEST_SKIP() << "SDL cannot draw off-screen here";
-        zen::Director::getInstance()->setRenderer(renderer.get());
-    }
-    void TearDown() override
-    {
-        zen::Director::getInstance()->setRenderer(nullptr);
-        PetScreenBase::TearDown();
-        renderer.reset();
-    }
-
     /// Saves the last frame as screenshots/`name`.png and checks what the player would notice.
     void shoot(const char* name)
     {
-        zen::Image image;
-        ASSERT_TRUE(renderer->readPixels(image));
-        const std::filesystem::path dir = std::filesystem::path(ZR_BINARY_DIR) / "screenshots";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        image.savePng((dir / (std::string(name) + ".png")).string());
-        for (const std::string& line : logs)
-            ADD_FAILURE() << name << ": " << line;
-        // A text that is still its translation key has an underscore; no shown text has one.
-        std::function<void(zen::Node*)> walk = [&](zen::Node* node) {
-            if (auto* label = dynamic_cast<zen::LabelTrueType*>(node); label && node->isVisible()) {
-                EXPECT_EQ(label->getString().find('_'), std::string::npos) << name << ": " << label->getString();
-            }
-            for (zen::Node* child : node->getChildren())
-                walk(child);
-        };
-        walk(runningScene());
+        ScreenshotFixture::shoot(name);
+        expectCleanScreen(name);
     }
     void ownSomePets()
     {
@@ -82,8 +48,6 @@ protected:
                 return shop;
         return nullptr;
     }
-
-    std::unique_ptr<zen::SdlRenderer> renderer;
 };
 
 TEST_F(PetScreenshotsTest, ThePetScreenEmptyWithPetsAndWithTheRightSlotLocked)

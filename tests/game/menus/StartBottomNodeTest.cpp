@@ -29,24 +29,6 @@ using namespace zrtest;
 
 namespace {
 
-/// A screen with nothing but what a test puts on it.
-CBaseLayer* plainScreen()
-{
-    return zen::createObject<CBaseLayer>();
-}
-
-/// The purchase screens on the running scene.
-std::vector<CPurchaseLayer*> purchaseScreens()
-{
-    std::vector<CPurchaseLayer*> found;
-    zen::Scene* scene = zen::Director::getInstance()->getRunningScene();
-    if (scene)
-        for (zen::Node* child : scene->getChildren())
-            if (auto* screen = dynamic_cast<CPurchaseLayer*>(child))
-                found.push_back(screen);
-    return found;
-}
-
 /// The blessing descriptions as the panel's text file has them.
 std::string shippedBlessText(int bless)
 {
@@ -189,7 +171,7 @@ TEST_F(StartPanelTest, WithoutPowerTheBoxAsksAndItsOkOpensThePowerPurchase)
 
     tapNode(shownBox()->getRightButton());
     step();
-    std::vector<CPurchaseLayer*> screens = purchaseScreens();
+    std::vector<CPurchaseLayer*> screens = layersOf<CPurchaseLayer>();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0]->getSaleType(), SALE_POWER);
     stepFor(1.5f);
@@ -206,7 +188,7 @@ TEST_F(StartPanelTest, CancellingTheBoxLeavesEverythingAsItWas)
     tapNode(shownBox()->getLeftButton());
     step();
     EXPECT_EQ(shownBox(), nullptr);
-    EXPECT_TRUE(purchaseScreens().empty());
+    EXPECT_TRUE(layersOf<CPurchaseLayer>().empty());
     EXPECT_TRUE(readArchiveOnDisk().is_null());
 }
 
@@ -217,7 +199,7 @@ TEST_F(StartPanelTest, TheBuyPowerButtonOpensThePowerPurchaseWithoutAsking)
     tapNode(panel->getBuyPowerButton());
     step();
     EXPECT_EQ(shownBox(), nullptr);
-    std::vector<CPurchaseLayer*> screens = purchaseScreens();
+    std::vector<CPurchaseLayer*> screens = layersOf<CPurchaseLayer>();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0]->getSaleType(), SALE_POWER);
 }

@@ -2,61 +2,19 @@
 // The pictures are kept in the build tree (screenshots/) for a look; the checks read a few
 // pixels that must show the menu's buttons over the dimmed run.
 
-#include <filesystem>
-#include <memory>
+#include <cstdlib>
 
-#include "engine/render/Image.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/LabelFixedWidth.h"
 #include "engine/scene/Sprite.h"
 #include "game/ui/CMenuItemSimple.h"
 #include "tests/support/RunScreenFixture.h"
+#include "tests/support/ScreenshotFixture.h"
 
 using namespace zrtest;
 
 namespace {
 
-class ScreenshotTest : public RunTest {
-protected:
-    void SetUp() override
-    {
-        RunTest::SetUp();
-        renderer = zen::SdlRenderer::createOffscreen(640, 960);
-        if (!renderer)
-            GTEST_SKIP() << "SDL cannot draw off-screen here";
-        zen::Director::getInstance()->setRenderer(renderer.get());
-    }
-    void TearDown() override
-    {
-        zen::Director::getInstance()->setRenderer(nullptr);
-        RunTest::TearDown();
-        renderer.reset();
-    }
-
-    /// The last frame, also saved as screenshots/`name`.png in the build tree.
-    zen::Image shoot(const char* name)
-    {
-        zen::Image image;
-        EXPECT_TRUE(renderer->readPixels(image));
-        const std::filesystem::path dir = std::filesystem::path(ZR_BINARY_DIR) / "screenshots";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        image.savePng((dir / (std::string(name) + ".png")).string());
-        return image;
-    }
-    /// The pixel of the frame under the point at fractions (fx, fy) of `node`.
-    static zen::Color4B pixelIn(const zen::Image& image, const zen::Node* node, float fx, float fy)
-    {
-        const zen::Size& s = node->getContentSize();
-        const zen::Vec2 at = node->convertToWorldSpace({fx * s.width, fy * s.height});
-        const zen::Vec2 px = zen::Director::getInstance()->convertDesignToFrame(at);
-        return image.pixel(static_cast<int>(px.x), static_cast<int>(px.y));
-    }
-    static zen::Color4B centreOf(const zen::Image& image, const zen::Node* node) { return pixelIn(image, node, 0.5f, 0.5f); }
-    static bool greenish(const zen::Color4B& c) { return c.g > static_cast<int>(c.r) + 40 && c.g > static_cast<int>(c.b) + 20; }
-
-    std::unique_ptr<zen::SdlRenderer> renderer;
-};
+class ScreenshotTest : public ScreenshotFixture<RunTest> {};
 
 TEST_F(ScreenshotTest, ThePauseMenu)
 {
