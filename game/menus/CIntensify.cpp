@@ -180,7 +180,7 @@ bool CIntensify::loadTexts()
     }
     m_aItems[kAttributeSlot] = readItem(itemDesc, 8);
     for (int a = 0; a < BULLET_ATTR_COUNT; ++a) {
-        char key[16];
+        char key[32];
         std::snprintf(key, sizeof key, "attribute%d", a + 1);
         const zen::PlistValue* entry = attrs ? attrs->get(key) : nullptr;
         m_aAttrDesc[a] = entry ? entry->getString("desc") : std::string();
