@@ -199,8 +199,8 @@ TEST_F(WholeGameTest, FromLaunchThroughEveryScreenBackToTheHubWithTheArchiveInBa
     hub = waitFor<CRankListLayer>(SCENE_RANK_LIST);
     ASSERT_NE(hub, nullptr);
 
-    // ---- pets: gold for an egg and two pets on the first fusion gate, granted through the archive ----
-    const int grantedGold = CPetEggPurchase::kNormalEggPrice;
+    // ---- pets: gold for an egg and a draw and two pets on the first fusion gate, granted through the archive ----
+    const int grantedGold = CPetEggPurchase::kNormalEggPrice + CLotteryLayer::LotteryCost[0];
     a->addGold(grantedGold);
     goldIn += grantedGold;
     const int kept = a->getPetIndexCount() + 1;
@@ -297,12 +297,12 @@ TEST_F(WholeGameTest, FromLaunchThroughEveryScreenBackToTheHubWithTheArchiveInBa
     stepFor(0.5f);
 
     // ---- every screen on the way, in order, and nothing missing ----
-    const std::vector<SceneTag> path = {
-        SCENE_SPLASH,      SCENE_ENTRANCE,     SCENE_RANK_LIST,    SCENE_PERSON_INFO, SCENE_RANK_LIST,
-        SCENE_GAME_SHOP,   SCENE_SELECT_ACTOR, SCENE_GAME_SHOP,    SCENE_GAME,        SCENE_CLOSING,
-        SCENE_GAME_SHOP,   SCENE_RANK_LIST,    SCENE_PET,          SCENE_PET_PROPERTY, SCENE_PET,
-        SCENE_PET_PROPERTY, SCENE_PET_FUSION,  SCENE_PET_PROPERTY, SCENE_PET,         SCENE_RANK_LIST,
-        SCENE_LOTTERY,     SCENE_RANK_LIST};
+    const std::vector<SceneTag> path = {SCENE_SPLASH,     SCENE_ENTRANCE,     SCENE_RANK_LIST,    SCENE_PERSON_INFO,
+                                        SCENE_RANK_LIST,  SCENE_GAME_SHOP,    SCENE_SELECT_ACTOR, SCENE_GAME_SHOP,
+                                        SCENE_GAME,       SCENE_CLOSING,      SCENE_GAME_SHOP,    SCENE_RANK_LIST,
+                                        SCENE_PET,        SCENE_PET_PROPERTY, SCENE_PET,          SCENE_PET_PROPERTY,
+                                        SCENE_PET_FUSION, SCENE_PET_PROPERTY, SCENE_PET,          SCENE_RANK_LIST,
+                                        SCENE_LOTTERY,    SCENE_RANK_LIST};
     EXPECT_EQ(visited, path);
     const std::vector<std::string> missing = missingLines();
     EXPECT_TRUE(missing.empty()) << missing.size() << " lines, the first: " << missing.front();
