@@ -1,6 +1,7 @@
 #include "game/qa/CAutoPilot.h"
 #include "game/qa/AutoPilotSupport.h"
 #include "game/qa/CAutoPilotClosing.h"
+#include "game/qa/CMenuWalker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,9 @@ float topEdge(const zen::Node* node)
 
 bool CAutoPilot::installFromFlags(const std::map<std::string, std::string>& flags)
 {
+    // --autoplay-menus (or --autoplay --menus) walks the screens instead of playing a run.
+    if (CMenuWalker::wanted(flags))
+        return CMenuWalker::installFromFlags(flags);
     // --until-closing plays the run on through the declined offers and the closing screen.
     if (CAutoPilotClosing::wanted(flags))
         return CAutoPilotClosing::installFromFlags(flags);

@@ -56,7 +56,8 @@ public:
         double stepTimeMaxUs = 0;   ///< longest run step, microseconds
     };
 
-    /// Installs a bot when the flags ask for one ("autoplay", with "seed", "frames", "summary");
+    /// Installs a bot when the flags ask for one ("autoplay", with "seed", "frames", "summary"; the
+    /// menu walker for "autoplay-menus" or "autoplay" with "menus");
     /// true when there is nothing to do or the bot is installed, false (logged) on a bad value.
     static bool installFromFlags(const std::map<std::string, std::string>& flags);
     /// The bot installed by installFromFlags, or null.

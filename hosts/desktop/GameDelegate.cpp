@@ -49,7 +49,8 @@ bool GameDelegate::applicationDidFinishLaunching()
     }
     CPlatformUtil::sharedInstance()->setHostServices(&m_obServices);
     m_obServices.install();
-    // QA: --autoplay plays the run with the built-in bot (--seed S, --frames N, --summary).
+    // QA: --autoplay plays the run with the built-in bot (--seed S, --frames N, --summary);
+    // --autoplay-menus (or --autoplay --menus) walks every screen by tapping instead.
     if (!CAutoPilot::installFromFlags(m_obArgs.all()))
         return false;
     return m_obApp.applicationDidFinishLaunching();

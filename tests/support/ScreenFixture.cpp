@@ -51,6 +51,7 @@ void ScreenFixture::SetUp()
 
 void ScreenFixture::TearDown()
 {
+    afterEachFrame = nullptr;
     if (offscreen_)
         zen::Director::getInstance()->setRenderer(&renderer);
     GuardedTest::TearDown();
@@ -147,7 +148,43 @@ void ScreenFixture::step(int n, float dt)
     for (int i = 0; i < n; ++i) {
         clock.advanceSeconds(dt);
         zen::Director::getInstance()->stepFrame(dt);
+        if (afterEachFrame)
+            afterEachFrame();
     }
+}
+
+bool ScreenFixture::nextSceneQueued()
+{
+    return zen::Director::getInstance()->getNextScene() != nullptr;
+}
+
+zen::Node* ScreenFixture::topmostOnScreen(const std::function<bool(zen::Node*)>& wanted)
+{
+    zen::Scene* scene = runningScene();
+    if (!scene)
+        return nullptr;
+    const auto& children = scene->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (wanted(*it))
+            return *it;
+    return nullptr;
+}
+
+void ScreenFixture::press(const zen::Node* node)
+{
+    ASSERT_NE(node, nullptr);
+    tapNode(node);
+    step(1);
+}
+
+zen::Json ScreenFixture::savedPet(int id) const
+{
+    const zen::Json data = readArchiveOnDisk()["data"];
+    if (data.is_object() && data.contains("pet"))
+        for (const zen::Json& pet : data["pet"])
+            if (pet["id"] == id)
+                return pet;
+    return zen::Json();
 }
 
 zen::TouchDispatcher* ScreenFixture::touches()

@@ -30,6 +30,7 @@
 // `Tables::None`) in its constructor. Derived SetUp/TearDown call ScreenFixture's first/last.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ protected:
     /// The whole archive saved on disk, decrypted ({"mid": ..., "data": {...}}); null when there
     /// is no "archive.dat" or it does not open.
     zen::Json readArchiveOnDisk() const;
+    /// Pet `id` of the archive on disk (null when it is not saved there).
+    zen::Json savedPet(int id) const;
     /// The bytes of a file of the writable folder ("" when missing).
     std::string readWritable(const std::string& name) const;
     /// The writable folder.
@@ -130,12 +133,35 @@ protected:
     }
     /// A screen with nothing but what a test puts on it; fits the scene manager's factories.
     static CBaseLayer* plainScreen();
+    /// Steps until the screen of `tag` runs, no scene is on its way and its main layer is a T
+    /// (at most `seconds`); the layer, or null when it never came.
+    template <class T>
+    T* waitFor(SceneTag tag, float seconds = 3.f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            step(1);
+            if (runningTag() == tag && !nextSceneQueued())
+                if (T* layer = mainLayerAs<T>())
+                    return layer;
+        }
+        return nullptr;
+    }
+    /// The topmost child of the running scene that is a T (a panel or dialogue over the screen), or null.
+    template <class T>
+    static T* shownOnTop()
+    {
+        return dynamic_cast<T*>(topmostOnScreen([](zen::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+    }
+    /// True while the director has a scene on its way in.
+    static bool nextSceneQueued();
 
     // ---- time ----------------------------------------------------------------------------
     /// Runs `n` frames of `dt` seconds, moving the manual clock along with them.
     void step(int n = 1, float dt = kFrame);
     /// Runs frames for about `seconds`.
     void stepFor(float seconds) { step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    /// Called after every frame that step() runs (none by default): a test's watch on the screens.
+    std::function<void()> afterEachFrame;
 
     // ---- touches -------------------------------------------------------------------------
     /// A tap (down and up) at a design point through the real touch dispatcher, a fresh finger
@@ -143,6 +169,8 @@ protected:
     void tapAt(const zen::Vec2& point);
     /// A tap on the centre of `node` in world space.
     void tapNode(const zen::Node* node);
+    /// A tap on the centre of `node`, then one frame; fails the test when there is no node.
+    void press(const zen::Node* node);
     /// World position of the centre of `node`.
     static zen::Vec2 centreOf(const zen::Node* node);
     /// The director's touch dispatcher, for drags and multi-finger gestures.
@@ -174,6 +202,9 @@ protected:
     std::filesystem::path data_;
 
 private:
+    /// The topmost child of the running scene that `wanted` accepts, or null.
+    static zen::Node* topmostOnScreen(const std::function<bool(zen::Node*)>& wanted);
+
     TempDir tmp_;
     std::unique_ptr<zen::SdlRenderer> offscreen_;
     int nextTouch_ = 100;

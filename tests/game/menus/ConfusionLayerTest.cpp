@@ -56,17 +56,6 @@ protected:
         ASSERT_NE(shownBox(), nullptr);
         tapNode(ok ? shownBox()->getRightButton() : shownBox()->getLeftButton());
     }
-
-    /// The saved pet `id` ({} when the archive on disk does not own it).
-    zen::Json savedPet(int id) const
-    {
-        const zen::Json data = readArchiveOnDisk()["data"];
-        if (data.contains("pet"))
-            for (const zen::Json& pet : data["pet"])
-                if (pet["id"] == id)
-                    return pet;
-        return zen::Json();
-    }
 };
 
 // ---- the list ------------------------------------------------------------------------------------

@@ -44,26 +44,6 @@ protected:
         ScreenFixture::TearDown();
     }
 
-    /// Steps until the screen of `tag` runs with a main layer of type T (at most `seconds`); the layer or null.
-    template <class T>
-    T* waitFor(SceneTag tag, float seconds = 3.f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
-            step(1);
-            zen::Director* director = zen::Director::getInstance();
-            if (runningTag() == tag && !director->getNextScene())
-                if (T* layer = mainLayerAs<T>())
-                    return layer;
-        }
-        return nullptr;
-    }
-    /// Taps `node` and runs a frame.
-    void press(const zen::Node* node)
-    {
-        ASSERT_NE(node, nullptr);
-        tapNode(node);
-        step(1);
-    }
     /// The button of shop cell `cell`: the menu item of that tag that is not the buy button (which
     /// carries the selected cell's tag too).
     static const zen::MenuItem* cellButton(const CGameShopLayer* shop, int cell)

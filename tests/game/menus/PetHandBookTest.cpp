@@ -37,16 +37,6 @@ protected:
         return book;
     }
 
-    template <class T>
-    static T* shown()
-    {
-        T* found = nullptr;
-        for (zen::Node* child : runningScene()->getChildren())
-            if (auto* node = dynamic_cast<T*>(child))
-                found = node;
-        return found;
-    }
-
     /// Entry index of a pet kind.
     static int entryOf(int style, bool rare) { return (style - 1) * 2 + (rare ? 1 : 0); }
 };
@@ -126,13 +116,13 @@ TEST_F(HandBookTest, ACollectedEntryOpensItsCardAndAnUncollectedOneDoesNothing)
 
     tapNode(book->getEntry(entryOf(7, false)));
     step();
-    EXPECT_EQ(shown<CPetHandBookDesc>(), nullptr);
+    EXPECT_EQ(shownOnTop<CPetHandBookDesc>(), nullptr);
     EXPECT_EQ(effects("sound/touch.ogg"), 1u);
 
     tapNode(book->getEntry(entryOf(7, true)));
     step();
     EXPECT_EQ(archive()->getTempSelectPet(), 3);
-    CPetHandBookDesc* card = shown<CPetHandBookDesc>();
+    CPetHandBookDesc* card = shownOnTop<CPetHandBookDesc>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getPetId(), 3);
     const PetIntroduce* intro = archive()->getPetIntroduce(7, true);
@@ -149,11 +139,11 @@ TEST_F(HandBookTest, ACollectedEntryOpensItsCardAndAnUncollectedOneDoesNothing)
     // The card closes first, then the handbook.
     tapNode(card->getCloseButton());
     step();
-    EXPECT_EQ(shown<CPetHandBookDesc>(), nullptr);
-    EXPECT_NE(shown<CPetHandBook>(), nullptr);
+    EXPECT_EQ(shownOnTop<CPetHandBookDesc>(), nullptr);
+    EXPECT_NE(shownOnTop<CPetHandBook>(), nullptr);
     tapNode(book->getCloseButton());
     step();
-    EXPECT_EQ(shown<CPetHandBook>(), nullptr);
+    EXPECT_EQ(shownOnTop<CPetHandBook>(), nullptr);
 }
 
 TEST_F(HandBookTest, TheCardOfANormalPetOrOfAKindWithoutIntroduction)
@@ -191,12 +181,12 @@ TEST_F(HandBookTest, ThePetScreensHandbookButtonOpensIt)
     ASSERT_NE(pets, nullptr);
     tapNode(pets->getHandbookButton());
     step();
-    CPetHandBook* book = shown<CPetHandBook>();
+    CPetHandBook* book = shownOnTop<CPetHandBook>();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->getCounterLabel()->getString(), "1/18");
     tapNode(book->getCloseButton());
     step();
-    EXPECT_EQ(shown<CPetHandBook>(), nullptr);
+    EXPECT_EQ(shownOnTop<CPetHandBook>(), nullptr);
     EXPECT_EQ(runningTag(), SCENE_PET);
 }
 

@@ -45,6 +45,27 @@ TEST(HostArguments, DefaultsAreAPortraitWindowThatRunsUntilEnded)
     EXPECT_FALSE(a.vsync());
 }
 
+TEST(HostArguments, TheMenuWalksFlagsReachTheApplicationBare)
+{
+    // Both spellings of the menu walk are bare flags: neither takes the next flag as its value.
+    const std::vector<std::vector<std::string>> lines = {
+        {"--headless", "--autoplay-menus", "--data-dir", "/tmp/zr"},
+        {"--autoplay", "--menus", "--headless", "--data-dir=/tmp/zr"},
+    };
+    for (const auto& line : lines) {
+        HostArguments a;
+        ASSERT_TRUE(a.parse(line)) << a.error();
+        EXPECT_TRUE(a.headless()) << line[1];
+        EXPECT_EQ(a.dataDir(), "/tmp/zr") << line[1];
+        EXPECT_EQ(a.frames(), 0) << line[1] << ": the walk ends the game itself";
+        for (const char* flag : {"autoplay-menus", "autoplay", "menus"})
+            if (a.has(flag)) {
+                EXPECT_EQ(a.get(flag, "x"), "") << flag;
+            }
+        EXPECT_TRUE(a.has("autoplay-menus") || (a.has("autoplay") && a.has("menus"))) << line[1];
+    }
+}
+
 TEST(HostArguments, MalformedHostFlagsAreRefusedWithAReason)
 {
     const std::vector<std::vector<std::string>> cases = {
