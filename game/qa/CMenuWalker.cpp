@@ -372,10 +372,15 @@ void CMenuWalker::buildSteps()
     reach(SCENE_LOTTERY);
     tapWhenThere("the normal draw button",
                  onScreen<CLotteryLayer>([](CLotteryLayer* s) { return s->getDrawButton(0); }));
-    waitUntil("the end of the draw", [] {
-        CLotteryLayer* lottery = mainLayer<CLotteryLayer>();
-        return lottery && lottery->getResult() >= 0 && !lottery->isDrawing();
-    });
+    // The ring's spin is longer the farther the drawn prize lies, and the prize is drawn from a
+    // time seed: allow the longest spin and the prize's flight with room to spare.
+    waitUntil(
+        "the end of the draw",
+        [] {
+            CLotteryLayer* lottery = mainLayer<CLotteryLayer>();
+            return lottery && lottery->getResult() >= 0 && !lottery->isDrawing();
+        },
+        4 * kStepFrames);
     tapWhenThere("the lottery's back button",
                  onScreen<CLotteryLayer>([](CLotteryLayer* s) { return s->getBackButton(); }));
     reach(SCENE_RANK_LIST);
