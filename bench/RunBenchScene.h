@@ -207,7 +207,7 @@ private:
         if (!hero || !m->getGameLayer() || m->getGameLayer()->getPauseAll())
             return;
         if (!m->getBoss())
-            return;  // set-up is still going on
+            return; // set-up is still going on
         if (!hero->isMagnet())
             hero->setMagnet();
         if (m_nFrame % kWaveEvery == 0)

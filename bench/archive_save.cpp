@@ -37,8 +37,13 @@ public:
         for (int a = 0; a < ACTOR_COUNT; ++a)
             data["actor_" + std::to_string(a)] = {{"level", 20 + a}, {"exp", 1234}, {"level_bullet", 7}};
         for (int id = 1; id <= 40; ++id)
-            data["pet"].push_back({{"id", id}, {"bullet_type", id % 9}, {"attr", id % 5}, {"rare", id % 2},
-                                   {"style", id % 12}, {"level", id % 30}, {"exp", 100 + id}});
+            data["pet"].push_back({{"id", id},
+                                   {"bullet_type", id % 9},
+                                   {"attr", id % 5},
+                                   {"rare", id % 2},
+                                   {"style", id % 12},
+                                   {"level", id % 30},
+                                   {"exp", 100 + id}});
         archive.loadArchiveFromJson(&data);
     }
 

@@ -115,7 +115,7 @@ void BM_RenderFrame(benchmark::State& state)
         root->visit(*renderer, zen::AffineTransform::identity());
         renderer->endFrame();
     };
-    frame();  // first frame: textures are uploaded
+    frame(); // first frame: textures are uploaded
     frame();
 
     long cppBefore = g_cppAllocs.load(), sdlBefore = g_sdlAllocs.load();

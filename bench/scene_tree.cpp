@@ -38,10 +38,22 @@ void* operator new[](std::size_t size)
 }
 // The deletes stay out of line: inlined next to the replaced operator new, GCC takes their free() for a
 // mismatched deallocation and warns.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -134,10 +146,10 @@ void BM_SceneTreeFrame(benchmark::State& state)
         allocations += g_allocations - before;
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1));
-    state.counters["draws_per_frame"] = benchmark::Counter(
-        static_cast<double>(renderer.draws - drawsBefore) / static_cast<double>(renderer.frames - framesBefore));
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                            static_cast<double>(frames ? frames : 1));
+    state.counters["draws_per_frame"] = benchmark::Counter(static_cast<double>(renderer.draws - drawsBefore) /
+                                                           static_cast<double>(renderer.frames - framesBefore));
     state.counters["actions"] = benchmark::Counter(1000);
     state.counters["nodes"] = benchmark::Counter(2000);
 

@@ -37,7 +37,7 @@ protected:
 
 private:
     RefPtr<Animation> animation_;
-    std::vector<float> starts_;  // start of each frame as a fraction of one loop
+    std::vector<float> starts_; // start of each frame as a fraction of one loop
     int currentFrame_ = -1;
     // What the sprite showed before, for restoring.
     RefPtr<SpriteFrame> originalFrame_;

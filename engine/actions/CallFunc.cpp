@@ -46,7 +46,7 @@ void CallFunc::update(float)
         function_();
         return;
     }
-    RefPtr<Ref> callee = callee_;  // alive through the call even if the action goes away
+    RefPtr<Ref> callee = callee_; // alive through the call even if the action goes away
     (callee.get()->*selector_)();
 }
 

@@ -98,7 +98,7 @@ void Repeat::update(float t)
     // place the current run; the last run is only placed (see Sequence::update).
     if (times_ == 0)
         return;
-    const double pos = static_cast<double>(t) * times_;  // in runs
+    const double pos = static_cast<double>(t) * times_; // in runs
     while (count_ < times_) {
         if (!runStarted_)
             startRun();

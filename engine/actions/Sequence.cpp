@@ -93,7 +93,7 @@ void Sequence::step(float dt)
             startCurrent();
         const double d = a->getDuration();
         if (d > 0.0 && remaining <= 0.0)
-            break;  // started on time, runs from the next frame
+            break; // started on time, runs from the next frame
         const double left = d - currentElapsed_;
         // Instant actions take no time; an action past its duration but not done gets the rest.
         const double feed = d <= 0.0 ? 0.0 : left > 0.0 ? std::min(remaining, left) : remaining;
@@ -101,7 +101,7 @@ void Sequence::step(float dt)
         remaining -= feed;
         a->step(static_cast<float>(feed));
         if (!target_)
-            return;  // stopped from inside (the node was removed or its actions stopped)
+            return; // stopped from inside (the node was removed or its actions stopped)
         if (!a->isDone())
             break;
         finishCurrent();
@@ -125,7 +125,7 @@ void Sequence::update(float t)
         if (d <= 0.0) {
             if (now < start - kTimeTolerance)
                 break;
-            a->update(1.f);  // instant actions fire once, when their moment comes
+            a->update(1.f); // instant actions fire once, when their moment comes
             if (!target_)
                 return;
             finishCurrent();

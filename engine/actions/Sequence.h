@@ -40,7 +40,7 @@ private:
     void finishCurrent();
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<double> starts_;  // start time of each action within the sequence
+    std::vector<double> starts_; // start time of each action within the sequence
     std::size_t current_ = 0;
     bool currentStarted_ = false;
     double currentElapsed_ = 0.0;

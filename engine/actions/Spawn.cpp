@@ -76,7 +76,7 @@ void Spawn::step(float dt)
         RefPtr<FiniteTimeAction> a = parts_[i].action;
         a->step(dt);
         if (!target_)
-            return;  // stopped from inside
+            return; // stopped from inside
         if (a->isDone()) {
             parts_[i].done = true;
             a->stop();

@@ -4,8 +4,7 @@
 
 namespace zen {
 
-void RecordingAudioEngine::record(const char* name, const std::string& path, bool flag, unsigned id,
-                                  float value)
+void RecordingAudioEngine::record(const char* name, const std::string& path, bool flag, unsigned id, float value)
 {
     calls_.push_back(Call{name, path, flag, id, value});
 }

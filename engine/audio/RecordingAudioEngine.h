@@ -19,9 +19,9 @@ public:
     struct Call {
         std::string name{}; ///< member called, e.g. "playEffect"
         std::string path{}; ///< path argument, "" when the call has none
-        bool flag = false; ///< loop flag of play calls; releaseData of stopBackgroundMusic
-        unsigned id = 0;   ///< effect id returned by playEffect or passed to stopEffect
-        float value = 0;   ///< volume passed to the volume setters
+        bool flag = false;  ///< loop flag of play calls; releaseData of stopBackgroundMusic
+        unsigned id = 0;    ///< effect id returned by playEffect or passed to stopEffect
+        float value = 0;    ///< volume passed to the volume setters
         bool operator==(const Call& other) const = default;
     };
 
@@ -76,8 +76,7 @@ private:
         bool paused = false;
     };
 
-    void record(const char* name, const std::string& path = "", bool flag = false, unsigned id = 0,
-                float value = 0);
+    void record(const char* name, const std::string& path = "", bool flag = false, unsigned id = 0, float value = 0);
 
     std::vector<Call> calls_;
     std::string musicPath_;

@@ -24,9 +24,13 @@ int mixVolume(float volume)
 
 } // namespace
 
-SdlAudioEngine::SdlAudioEngine(FileUtils& files) : files_(files) {}
+SdlAudioEngine::SdlAudioEngine(FileUtils& files) : files_(files)
+{
+}
 
-SdlAudioEngine::SdlAudioEngine() : files_(FileUtils::instance()) {}
+SdlAudioEngine::SdlAudioEngine() : files_(FileUtils::instance())
+{
+}
 
 SdlAudioEngine::~SdlAudioEngine()
 {
@@ -49,7 +53,7 @@ bool SdlAudioEngine::openDevice()
 {
     if (device_ != Device::Closed)
         return device_ == Device::Open;
-    device_ = Device::Failed;  // until everything below succeeds; also makes the log say it once
+    device_ = Device::Failed; // until everything below succeeds; also makes the log say it once
     if (deviceTaken) {
         log("Another audio engine holds the audio device, so this one stays silent.");
         return false;

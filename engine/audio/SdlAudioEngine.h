@@ -78,9 +78,9 @@ private:
     bool musicPaused_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by asset name
-    std::vector<unsigned> channelIds_;                     // effect id last started per channel
-    std::vector<bool> channelLoops_;                       // whether that effect loops
+    std::unordered_map<std::string, Mix_Chunk*> chunks_; // by asset name
+    std::vector<unsigned> channelIds_;                   // effect id last started per channel
+    std::vector<bool> channelLoops_;                     // whether that effect loops
     std::map<unsigned, SilentLoop> silentLoops_;
     unsigned nextId_ = 1;
 };

@@ -18,11 +18,11 @@ bool assertRefuse(const char* sentence, const char* file, int line);
 } // namespace zen::detail
 
 /// The debug form, whatever the build: aborts when `cond` is false, otherwise true.
-#define ZEN_ASSERT_DEBUG(cond, sentence) \
+#define ZEN_ASSERT_DEBUG(cond, sentence)                                                                               \
     (static_cast<bool>(cond) || (::zen::detail::assertAbort((sentence), __FILE__, __LINE__), false))
 
 /// The release form, whatever the build: logs and yields false when `cond` is false, otherwise true.
-#define ZEN_ASSERT_RELEASE(cond, sentence) \
+#define ZEN_ASSERT_RELEASE(cond, sentence)                                                                             \
     (static_cast<bool>(cond) || ::zen::detail::assertRefuse((sentence), __FILE__, __LINE__))
 
 /// The form of this build: true when `cond` holds; otherwise aborts (debug) or logs and yields

@@ -31,20 +31,32 @@ private:
 
 /// Member-function callbacks are (target, member) pairs; members are stored as
 /// pointers to members of Ref so that "unschedule X" can compare them exactly.
-using SelSchedule = void (Ref::*)(float);   ///< scheduled callback, argument: seconds since last call
-using SelCallFunc = void (Ref::*)();        ///< call-back with no argument
-using SelCallFuncN = void (Ref::*)(Node*);  ///< call-back with the acting node
-using SelCallFuncO = void (Ref::*)(Ref*);   ///< call-back with an object (menu sender, notification object)
+using SelSchedule = void (Ref::*)(float);  ///< scheduled callback, argument: seconds since last call
+using SelCallFunc = void (Ref::*)();       ///< call-back with no argument
+using SelCallFuncN = void (Ref::*)(Node*); ///< call-back with the acting node
+using SelCallFuncO = void (Ref::*)(Ref*);  ///< call-back with an object (menu sender, notification object)
 
 /// Converts a member of a class derived from Ref to the stored form.
 template <class T>
-SelSchedule toSelSchedule(void (T::*m)(float)) { return static_cast<SelSchedule>(m); }
+SelSchedule toSelSchedule(void (T::*m)(float))
+{
+    return static_cast<SelSchedule>(m);
+}
 template <class T>
-SelCallFunc toSelCallFunc(void (T::*m)()) { return static_cast<SelCallFunc>(m); }
+SelCallFunc toSelCallFunc(void (T::*m)())
+{
+    return static_cast<SelCallFunc>(m);
+}
 template <class T>
-SelCallFuncN toSelCallFuncN(void (T::*m)(Node*)) { return static_cast<SelCallFuncN>(m); }
+SelCallFuncN toSelCallFuncN(void (T::*m)(Node*))
+{
+    return static_cast<SelCallFuncN>(m);
+}
 template <class T>
-SelCallFuncO toSelCallFuncO(void (T::*m)(Ref*)) { return static_cast<SelCallFuncO>(m); }
+SelCallFuncO toSelCallFuncO(void (T::*m)(Ref*))
+{
+    return static_cast<SelCallFuncO>(m);
+}
 
 /// The static `create` pattern: construct, `init(args...)`, autorelease; null when init fails.
 template <class T, class... Args>

@@ -49,7 +49,7 @@ public:
 
 private:
     struct Entry {
-        Action* action;  // retained
+        Action* action; // retained
         Node* target;
         bool paused;
         bool dead;

@@ -17,7 +17,7 @@ RefPtr<T> makeService()
 {
     T* t = new T();
     RefPtr<T> p(t);
-    t->release();  // the RefPtr holds the only reference
+    t->release(); // the RefPtr holds the only reference
     return p;
 }
 } // namespace
@@ -30,13 +30,11 @@ Director* Director::getInstance()
 }
 
 Director::Director()
-    : scheduler_(makeService<Scheduler>()),
-      actionManager_(makeService<ActionManager>()),
-      touchDispatcher_(makeService<TouchDispatcher>()),
-      keypadDispatcher_(makeService<KeypadDispatcher>())
+    : scheduler_(makeService<Scheduler>()), actionManager_(makeService<ActionManager>()),
+      touchDispatcher_(makeService<TouchDispatcher>()), keypadDispatcher_(makeService<KeypadDispatcher>())
 {
-    scheduler_->scheduleUpdate(actionManager_.get(), toSelSchedule(&ActionManager::update),
-                               Scheduler::kPrioritySystem, false);
+    scheduler_->scheduleUpdate(actionManager_.get(), toSelSchedule(&ActionManager::update), Scheduler::kPrioritySystem,
+                               false);
     updateGeometry();
 }
 
@@ -105,7 +103,7 @@ void Director::setAnimationInterval(double seconds)
 void Director::startAnimation()
 {
     if (!animating_)
-        nextDeltaZero_ = true;  // the time spent stopped is not a frame's worth of movement
+        nextDeltaZero_ = true; // the time spent stopped is not a frame's worth of movement
     animating_ = true;
 }
 
@@ -275,8 +273,8 @@ void Director::reset()
     touchDispatcher_->setDispatchEvents(true);
     keypadDispatcher_->removeAllDelegates();
     keypadDispatcher_->setDispatchEvents(true);
-    scheduler_->scheduleUpdate(actionManager_.get(), toSelSchedule(&ActionManager::update),
-                               Scheduler::kPrioritySystem, false);
+    scheduler_->scheduleUpdate(actionManager_.get(), toSelSchedule(&ActionManager::update), Scheduler::kPrioritySystem,
+                               false);
     renderer_ = nullptr;
     frameSize_ = Size{640.f, 960.f};
     designSize_ = Size{640.f, 960.f};

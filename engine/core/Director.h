@@ -104,7 +104,7 @@ public:
 
 private:
     Director();
-    ~Director() = delete;  // lives until the process ends, so late destructors can still reach it
+    ~Director() = delete; // lives until the process ends, so late destructors can still reach it
     void updateGeometry();
     void applyGeometryToRenderer();
     void swapToNextScene();

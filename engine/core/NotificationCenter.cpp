@@ -15,16 +15,14 @@ NotificationCenter* NotificationCenter::getInstance()
 
 bool NotificationCenter::hasObserver(const Ref* target, const std::string& name) const
 {
-    return std::any_of(observers_.begin(), observers_.end(), [&](const Observer& o) {
-        return !o.dead && o.target == target && o.name == name;
-    });
+    return std::any_of(observers_.begin(), observers_.end(),
+                       [&](const Observer& o) { return !o.dead && o.target == target && o.name == name; });
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const
 {
-    return static_cast<std::size_t>(std::count_if(observers_.begin(), observers_.end(), [&](const Observer& o) {
-        return !o.dead && o.name == name;
-    }));
+    return static_cast<std::size_t>(std::count_if(observers_.begin(), observers_.end(),
+                                                  [&](const Observer& o) { return !o.dead && o.name == name; }));
 }
 
 void NotificationCenter::addObserver(Ref* target, SelCallFuncO selector, const std::string& name)
@@ -95,9 +93,8 @@ void NotificationCenter::sweep()
 {
     if (posting_ > 0 || !needsSweep_)
         return;
-    observers_.erase(
-        std::remove_if(observers_.begin(), observers_.end(), [](const Observer& o) { return o.dead; }),
-        observers_.end());
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [](const Observer& o) { return o.dead; }),
+                     observers_.end());
     needsSweep_ = false;
 }
 

@@ -59,8 +59,7 @@ std::size_t Scheduler::timerCount() const
 
 // ---- scheduling ----------------------------------------------------------------
 
-void Scheduler::schedule(Ref* target, SelSchedule selector, float interval, unsigned repeat, float delay,
-                         bool paused)
+void Scheduler::schedule(Ref* target, SelSchedule selector, float interval, unsigned repeat, float delay, bool paused)
 {
     if (!target || !selector) {
         log("Cannot schedule a callback without a target or a selector.");
@@ -290,9 +289,8 @@ void Scheduler::sweep()
     if (needsSweep_) {
         timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
                       timers_.end());
-        updates_.erase(
-            std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
-            updates_.end());
+        updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
+                       updates_.end());
         needsSweep_ = false;
     }
     if (!pendingUpdates_.empty()) {

@@ -79,7 +79,7 @@ private:
         Ref* target;
         SelSchedule selector;
         float interval;
-        unsigned repeat;        // calls after the first; kRepeatForever: forever
+        unsigned repeat; // calls after the first; kRepeatForever: forever
         float delay;
         double elapsed = 0.0;   // time counted towards the next call
         double sinceLast = 0.0; // time since the previous call (or since scheduling)
@@ -109,7 +109,7 @@ private:
     std::vector<Timer> timers_;
     std::vector<Ref*> pausedTargets_;
     float timeScale_ = 1.f;
-    int updating_ = 0;  // depth of update() calls
+    int updating_ = 0; // depth of update() calls
     bool needsSweep_ = false;
 };
 

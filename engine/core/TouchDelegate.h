@@ -11,7 +11,11 @@ class TouchDelegate {
 public:
     virtual ~TouchDelegate() = default;
     /// A touch began; return true to claim it.
-    virtual bool onTouchBegan(Touch* touch) { (void)touch; return false; }
+    virtual bool onTouchBegan(Touch* touch)
+    {
+        (void)touch;
+        return false;
+    }
     /// A claimed touch moved.
     virtual void onTouchMoved(Touch* touch) { (void)touch; }
     /// A claimed touch ended.

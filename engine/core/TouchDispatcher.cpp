@@ -52,9 +52,8 @@ int TouchDispatcher::getPriority(const TouchDelegate* delegate) const
 
 void TouchDispatcher::insertSorted(Handler&& h)
 {
-    auto pos = std::find_if(handlers_.begin(), handlers_.end(), [&](const Handler& o) {
-        return before(h.priority, h.order, o.priority, o.order);
-    });
+    auto pos = std::find_if(handlers_.begin(), handlers_.end(),
+                            [&](const Handler& o) { return before(h.priority, h.order, o.priority, o.order); });
     handlers_.insert(pos, std::move(h));
 }
 
@@ -131,9 +130,8 @@ void TouchDispatcher::endDispatch()
         pending_.clear();
     }
     if (needsResort_) {
-        std::sort(handlers_.begin(), handlers_.end(), [](const Handler& a, const Handler& b) {
-            return before(a.priority, a.order, b.priority, b.order);
-        });
+        std::sort(handlers_.begin(), handlers_.end(),
+                  [](const Handler& a, const Handler& b) { return before(a.priority, a.order, b.priority, b.order); });
         needsResort_ = false;
     }
 }
@@ -152,9 +150,9 @@ void TouchDispatcher::forgetTouch(int id)
 {
     for (Handler& h : handlers_)
         h.claimed.erase(std::remove(h.claimed.begin(), h.claimed.end(), id), h.claimed.end());
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [&](const RefPtr<Touch>& t) { return t->getId() == id; }),
-                   touches_.end());
+    touches_.erase(
+        std::remove_if(touches_.begin(), touches_.end(), [&](const RefPtr<Touch>& t) { return t->getId() == id; }),
+        touches_.end());
 }
 
 void TouchDispatcher::call(std::size_t i, Touch* touch, int phase, bool* claimedOut)
@@ -166,10 +164,18 @@ void TouchDispatcher::call(std::size_t i, Touch* touch, int phase, bool* claimed
     if (owner)
         owner->retain();
     switch (phase) {
-    case kBegan: *claimedOut = d->onTouchBegan(touch); break;
-    case kMoved: d->onTouchMoved(touch); break;
-    case kEnded: d->onTouchEnded(touch); break;
-    default: d->onTouchCancelled(touch); break;
+    case kBegan:
+        *claimedOut = d->onTouchBegan(touch);
+        break;
+    case kMoved:
+        d->onTouchMoved(touch);
+        break;
+    case kEnded:
+        d->onTouchEnded(touch);
+        break;
+    default:
+        d->onTouchCancelled(touch);
+        break;
     }
     if (owner)
         owner->release();
@@ -180,7 +186,7 @@ void TouchDispatcher::touchBegan(int id, const Vec2& point)
     if (!dispatchEvents_)
         return;
     if (Touch* stale = findTouch(id))
-        touchCancelled(id, stale->getLocation());  // the host lost the end of that touch
+        touchCancelled(id, stale->getLocation()); // the host lost the end of that touch
 
     RefPtr<Touch> touch = Touch::create(id, point);
     touches_.push_back(touch);

@@ -65,7 +65,7 @@ private:
         bool swallows;
         unsigned order;
         bool dead = false;
-        std::vector<int> claimed;  // ids of the touches it claimed
+        std::vector<int> claimed; // ids of the touches it claimed
     };
 
     Handler* find(const TouchDelegate* delegate);

@@ -157,8 +157,7 @@ bool FileUtils::createDirectory(const std::string& path)
     std::filesystem::create_directories(path, ec);
     if (isDirectoryExist(path))
         return true;
-    log("Cannot create the folder \"%s\": %s.", path.c_str(),
-        ec ? ec.message().c_str() : "a file is in the way");
+    log("Cannot create the folder \"%s\": %s.", path.c_str(), ec ? ec.message().c_str() : "a file is in the way");
     return false;
 }
 

@@ -93,8 +93,7 @@ public:
             }
             return true;
         }
-        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 ||
-            std::strcmp(name, "data") == 0) {
+        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
             std::string text;
             if (!textOf(node, text))
                 return false;
@@ -248,9 +247,15 @@ void escapeText(const std::string& s, std::string& xml)
     for (char c : s) {
         unsigned char u = static_cast<unsigned char>(c);
         switch (c) {
-        case '&': xml += "&amp;"; break;
-        case '<': xml += "&lt;"; break;
-        case '>': xml += "&gt;"; break;
+        case '&':
+            xml += "&amp;";
+            break;
+        case '<':
+            xml += "&lt;";
+            break;
+        case '>':
+            xml += "&gt;";
+            break;
         default:
             // Carriage returns would be folded into newlines by the reader, and other
             // control characters cannot appear raw in XML; both go as character references.
@@ -342,10 +347,9 @@ bool readPlistFile(const std::string& nameOrPath, PlistValue& out)
 
 std::string writePlistString(const PlistValue& value)
 {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
     if (value.isNone())
         return xml + "<plist version=\"1.0\"/>\n";
     xml += "<plist version=\"1.0\">\n";

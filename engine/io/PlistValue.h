@@ -100,9 +100,9 @@ private:
     int64_t int_ = 0;
     double real_ = 0.0;
     std::string string_;
-    std::vector<std::string> keys_;                  // dictionary keys, in order
-    std::vector<PlistValue> items_;                  // array elements or dictionary values
-    std::unordered_map<std::string, size_t> index_;  // dictionary key -> position
+    std::vector<std::string> keys_;                 // dictionary keys, in order
+    std::vector<PlistValue> items_;                 // array elements or dictionary values
+    std::unordered_map<std::string, size_t> index_; // dictionary key -> position
 };
 
 } // namespace zen

@@ -86,8 +86,8 @@ bool Image::savePng(const std::string& path) const
     }
     sdl::initImageLibrary();
     // The surface borrows our bytes; IMG_SavePNG only reads them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_,
-                                                              height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
+                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         log("Cannot save the picture %s.", path.c_str());
         return false;

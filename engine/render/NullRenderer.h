@@ -12,12 +12,12 @@ class NullRenderer : public Renderer {
 public:
     /// Call counts of one kind of drawing.
     struct Counts {
-        std::size_t quads = 0;  ///< drawQuad calls
+        std::size_t quads = 0;       ///< drawQuad calls
         std::size_t solidQuads = 0;  ///< drawSolidQuad calls
-        std::size_t fans = 0;  ///< drawTriangleFan calls
-        std::size_t fanVertices = 0;  ///< vertices passed to drawTriangleFan
+        std::size_t fans = 0;        ///< drawTriangleFan calls
+        std::size_t fanVertices = 0; ///< vertices passed to drawTriangleFan
         std::size_t clipPushes = 0;  ///< pushClipRect calls
-        std::size_t clipPops = 0;  ///< popClipRect calls
+        std::size_t clipPops = 0;    ///< popClipRect calls
         /// Every draw call of any kind.
         std::size_t draws() const { return quads + solidQuads + fans; }
     };

@@ -8,9 +8,9 @@ namespace zen {
 
 /// The pieces of a quad after cutting; fixed storage so that drawing never allocates.
 struct QuadPieces {
-    static constexpr int kMaxPieces = 1024;  ///< more pieces than this: the quad is clamped instead
-    Quad pieces[kMaxPieces];  ///< the pieces, in row order
-    int count = 0;  ///< pieces used
+    static constexpr int kMaxPieces = 1024; ///< more pieces than this: the quad is clamped instead
+    Quad pieces[kMaxPieces];                ///< the pieces, in row order
+    int count = 0;                          ///< pieces used
 };
 
 /// Cuts `quad` for a texture of `texWidth` × `texHeight` pixels sampled with `params`:

@@ -11,11 +11,11 @@ namespace zen {
 /// One recorded drawing command.
 struct DrawCommand {
     enum class Kind { Quad, SolidQuad, Fan, PushClip, PopClip };
-    Kind kind = Kind::Quad;  ///< what was called
-    uint64_t texture = 0;  ///< texture id (0 for solid quads and clips)
-    BlendFunc blend;  ///< blend function of the draw
-    std::vector<Vertex> vertices;  ///< quads: bl, br, tl, tr; fans: hub first; solid quads: corners with the colour
-    Rect clip;  ///< PushClip: the rectangle asked for (design units, world space)
+    Kind kind = Kind::Quad;       ///< what was called
+    uint64_t texture = 0;         ///< texture id (0 for solid quads and clips)
+    BlendFunc blend;              ///< blend function of the draw
+    std::vector<Vertex> vertices; ///< quads: bl, br, tl, tr; fans: hub first; solid quads: corners with the colour
+    Rect clip;                    ///< PushClip: the rectangle asked for (design units, world space)
 };
 
 /// Counts like NullRenderer and also keeps the commands of the current frame.

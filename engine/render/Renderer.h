@@ -23,8 +23,8 @@ constexpr uint32_t kBlendZero = 0;
 constexpr uint32_t kBlendOne = 1;
 constexpr uint32_t kBlendSrcColor = 0x0300;
 constexpr uint32_t kBlendOneMinusSrcColor = 0x0301;
-constexpr uint32_t kBlendSrcAlpha = 0x0302;  // 770
-constexpr uint32_t kBlendOneMinusSrcAlpha = 0x0303;  // 771
+constexpr uint32_t kBlendSrcAlpha = 0x0302;         // 770
+constexpr uint32_t kBlendOneMinusSrcAlpha = 0x0303; // 771
 constexpr uint32_t kBlendDstAlpha = 0x0304;
 constexpr uint32_t kBlendOneMinusDstAlpha = 0x0305;
 constexpr uint32_t kBlendDstColor = 0x0306;
@@ -32,8 +32,8 @@ constexpr uint32_t kBlendOneMinusDstColor = 0x0307;
 
 /// A blend function: result = source × src factor + destination × dst factor.
 struct BlendFunc {
-    uint32_t src = kBlendSrcAlpha;  ///< source factor (a kBlend… constant)
-    uint32_t dst = kBlendOneMinusSrcAlpha;  ///< destination factor (a kBlend… constant)
+    uint32_t src = kBlendSrcAlpha;         ///< source factor (a kBlend… constant)
+    uint32_t dst = kBlendOneMinusSrcAlpha; ///< destination factor (a kBlend… constant)
 
     constexpr BlendFunc() = default;
     constexpr BlendFunc(uint32_t s, uint32_t d) : src(s), dst(d) {}
@@ -57,9 +57,9 @@ enum class TextureWrap { Clamp, Repeat };
 
 /// Sampling parameters of a texture.
 struct TextureParams {
-    TextureFilter filter = TextureFilter::Linear;  ///< magnification and minification filter
-    TextureWrap wrapS = TextureWrap::Clamp;  ///< horizontal wrap
-    TextureWrap wrapT = TextureWrap::Clamp;  ///< vertical wrap
+    TextureFilter filter = TextureFilter::Linear; ///< magnification and minification filter
+    TextureWrap wrapS = TextureWrap::Clamp;       ///< horizontal wrap
+    TextureWrap wrapT = TextureWrap::Clamp;       ///< vertical wrap
     constexpr bool operator==(const TextureParams& o) const
     {
         return filter == o.filter && wrapS == o.wrapS && wrapT == o.wrapT;
@@ -70,24 +70,24 @@ struct TextureParams {
 /// What a renderer reads from a texture. The texture object owns the pixels; a backend makes its
 /// own copy on first use and again whenever `version` changes.
 struct TextureView {
-    uint64_t id = 0;  ///< unique per texture object (0: none)
-    uint32_t version = 0;  ///< bumped whenever the pixels change
-    int width = 0;  ///< pixels
-    int height = 0;  ///< pixels
-    const uint8_t* pixels = nullptr;  ///< RGBA, 4 bytes per pixel, straight alpha, top row first
-    TextureParams params;  ///< sampling
+    uint64_t id = 0;                 ///< unique per texture object (0: none)
+    uint32_t version = 0;            ///< bumped whenever the pixels change
+    int width = 0;                   ///< pixels
+    int height = 0;                  ///< pixels
+    const uint8_t* pixels = nullptr; ///< RGBA, 4 bytes per pixel, straight alpha, top row first
+    TextureParams params;            ///< sampling
 };
 
 /// One corner of a drawn shape.
 struct Vertex {
-    Vec2 pos;  ///< design units, world space (y up)
-    Vec2 uv;  ///< texture coordinates: (0, 0) top-left of the picture, (1, 1) bottom-right
-    Color4B color;  ///< multiplies the texel (alpha = opacity)
+    Vec2 pos;      ///< design units, world space (y up)
+    Vec2 uv;       ///< texture coordinates: (0, 0) top-left of the picture, (1, 1) bottom-right
+    Color4B color; ///< multiplies the texel (alpha = opacity)
 };
 
 /// A textured quad. Drawn as the triangles (bl, br, tl) and (br, tr, tl).
 struct Quad {
-    Vertex bl, br, tl, tr;  ///< bottom-left, bottom-right, top-left, top-right corners
+    Vertex bl, br, tl, tr; ///< bottom-left, bottom-right, top-left, top-right corners
 };
 
 /// Receives one frame's drawing from the scene-graph visit, in design units.
@@ -106,8 +106,8 @@ public:
     /// Draws a textured quad with `blend`.
     virtual void drawQuad(const TextureView& texture, const Quad& quad, const BlendFunc& blend) = 0;
     /// Draws an untextured quad of one colour (colour layers); corners in design units, world space.
-    virtual void drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr,
-                               const Color4B& color, const BlendFunc& blend = BlendFunc::normal()) = 0;
+    virtual void drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr, const Color4B& color,
+                               const BlendFunc& blend = BlendFunc::normal()) = 0;
     /// Draws a textured triangle fan: vertex 0 is the hub, triangles (0, i, i + 1). `count` ≥ 3.
     virtual void drawTriangleFan(const TextureView& texture, const Vertex* vertices, int count,
                                  const BlendFunc& blend) = 0;
@@ -134,8 +134,7 @@ public:
     /// Frame pixel (x right, y down from the top row) of a design point.
     Vec2 designToPixel(const Vec2& design) const
     {
-        return {offset_.x + design.x * scaleX_,
-                static_cast<float>(frameHeight_) - (offset_.y + design.y * scaleY_)};
+        return {offset_.x + design.x * scaleX_, static_cast<float>(frameHeight_) - (offset_.y + design.y * scaleY_)};
     }
     /// Colour the frame is cleared to at beginFrame.
     void setClearColor(const Color4B& c) { clearColor_ = c; }

@@ -22,17 +22,38 @@ namespace {
 bool toSdlFactor(uint32_t gl, SDL_BlendFactor& out)
 {
     switch (gl) {
-    case kBlendZero: out = SDL_BLENDFACTOR_ZERO; return true;
-    case kBlendOne: out = SDL_BLENDFACTOR_ONE; return true;
-    case kBlendSrcColor: out = SDL_BLENDFACTOR_SRC_COLOR; return true;
-    case kBlendOneMinusSrcColor: out = SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR; return true;
-    case kBlendSrcAlpha: out = SDL_BLENDFACTOR_SRC_ALPHA; return true;
-    case kBlendOneMinusSrcAlpha: out = SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA; return true;
-    case kBlendDstAlpha: out = SDL_BLENDFACTOR_DST_ALPHA; return true;
-    case kBlendOneMinusDstAlpha: out = SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA; return true;
-    case kBlendDstColor: out = SDL_BLENDFACTOR_DST_COLOR; return true;
-    case kBlendOneMinusDstColor: out = SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR; return true;
-    default: return false;
+    case kBlendZero:
+        out = SDL_BLENDFACTOR_ZERO;
+        return true;
+    case kBlendOne:
+        out = SDL_BLENDFACTOR_ONE;
+        return true;
+    case kBlendSrcColor:
+        out = SDL_BLENDFACTOR_SRC_COLOR;
+        return true;
+    case kBlendOneMinusSrcColor:
+        out = SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        return true;
+    case kBlendSrcAlpha:
+        out = SDL_BLENDFACTOR_SRC_ALPHA;
+        return true;
+    case kBlendOneMinusSrcAlpha:
+        out = SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        return true;
+    case kBlendDstAlpha:
+        out = SDL_BLENDFACTOR_DST_ALPHA;
+        return true;
+    case kBlendOneMinusDstAlpha:
+        out = SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        return true;
+    case kBlendDstColor:
+        out = SDL_BLENDFACTOR_DST_COLOR;
+        return true;
+    case kBlendOneMinusDstColor:
+        out = SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -155,7 +176,7 @@ void SdlRenderer::setFrameSize(int width, int height)
     bool same = width == frameWidth_ && height == frameHeight_;
     Renderer::setFrameSize(width, height);
     if (renderer_ && !surface_)
-        return;  // a window: its renderer follows the window by itself
+        return; // a window: its renderer follows the window by itself
     if (same && surface_)
         return;
     // Off-screen: a new target surface and a software renderer drawing into it. SDL textures
@@ -235,8 +256,7 @@ void SdlRenderer::endFrame()
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         auto img = std::make_unique<Image>(w, h);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        if (w > 0 && h > 0 &&
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img->data(), w * 4) == 0)
+        if (w > 0 && h > 0 && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img->data(), w * 4) == 0)
             captured_ = std::move(img);
         else
             log("Cannot read the window's pixels: %s.", SDL_GetError());
@@ -303,7 +323,7 @@ SDL_Texture* SdlRenderer::textureFor(const TextureView& view)
         }
         e.width = view.width;
         e.height = view.height;
-        e.version = view.version + 1;  // forces the upload below
+        e.version = view.version + 1; // forces the upload below
         e.paramsSet = false;
     }
     if (e.version != view.version) {
@@ -315,8 +335,8 @@ SDL_Texture* SdlRenderer::textureFor(const TextureView& view)
     if (!e.paramsSet || e.params.filter != view.params.filter) {
         if (e.texture == batchTexture_)
             flush();
-        SDL_SetTextureScaleMode(e.texture,
-                                view.params.filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(e.texture, view.params.filter == TextureFilter::Linear ? SDL_ScaleModeLinear
+                                                                                       : SDL_ScaleModeNearest);
     }
     e.params = view.params;
     e.paramsSet = true;
@@ -406,8 +426,7 @@ void SdlRenderer::drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, 
     appendQuad(q);
 }
 
-void SdlRenderer::drawTriangleFan(const TextureView& texture, const Vertex* vertices, int count,
-                                  const BlendFunc& blend)
+void SdlRenderer::drawTriangleFan(const TextureView& texture, const Vertex* vertices, int count, const BlendFunc& blend)
 {
     if (!renderer_ || clipEmpty_ || !vertices || count < 3)
         return;

@@ -71,7 +71,7 @@ private:
         bool paramsSet = false;
     };
     struct ClipState {
-        int x = 0, y = 0, w = 0, h = 0;  // pixels
+        int x = 0, y = 0, w = 0, h = 0; // pixels
     };
 
     SdlRenderer();
@@ -85,7 +85,7 @@ private:
     void destroyTextures();
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // off-screen target, else null
+    SDL_Surface* surface_ = nullptr; // off-screen target, else null
     bool customBlend_ = false;
     bool captureRequested_ = false;
     std::unique_ptr<Image> captured_;
@@ -96,7 +96,7 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     int batchBlend_ = -1;
     struct Batch;
-    std::unique_ptr<Batch> batch_;  // vertices and indices waiting for SDL_RenderGeometry
+    std::unique_ptr<Batch> batch_; // vertices and indices waiting for SDL_RenderGeometry
     std::vector<ClipState> clips_;
     bool clipEmpty_ = false;
     std::size_t submissions_ = 0, submissionsLast_ = 0;

@@ -20,7 +20,7 @@ void initImageLibrary()
 
 bool initFontLibrary()
 {
-    static int state = 0;  // 0 not tried, 1 running, -1 failed
+    static int state = 0; // 0 not tried, 1 running, -1 failed
     if (state == 0) {
         state = TTF_Init() == 0 ? 1 : -1;
         if (state < 0)

@@ -89,7 +89,7 @@ bool TextRasterizer::render(const std::string& text, const std::string& fontName
     auto* font = static_cast<TTF_Font*>(fontFor(fontName, size));
     if (!font)
         return false;
-    int wrapped = align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+    int wrapped = align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                               : TTF_WRAPPED_ALIGN_LEFT;
     TTF_SetFontWrappedAlign(font, wrapped);

@@ -40,9 +40,9 @@ public:
 
 private:
     TextRasterizer() = default;
-    void* fontFor(const std::string& fontName, float size);  // TTF_Font*
+    void* fontFor(const std::string& fontName, float size); // TTF_Font*
 
-    std::map<std::pair<std::string, int>, void*> fonts_;  // (path, size) → TTF_Font*
+    std::map<std::pair<std::string, int>, void*> fonts_; // (path, size) → TTF_Font*
 };
 
 } // namespace zen

@@ -12,8 +12,8 @@ namespace zen {
 
 /// One frame of an animation and how many delay units it stays.
 struct AnimationFrame {
-    RefPtr<SpriteFrame> frame;  ///< the picture
-    float delayUnits = 1.f;  ///< how long it shows, in units of the animation's delay per unit
+    RefPtr<SpriteFrame> frame; ///< the picture
+    float delayUnits = 1.f;    ///< how long it shows, in units of the animation's delay per unit
 };
 
 /// Frames with a delay per unit (seconds) and a loop count. One loop lasts the sum of the

@@ -55,7 +55,7 @@ void LabelFixedWidth::rebuild()
         int cell = static_cast<int>(static_cast<unsigned char>(text_[i])) -
                    static_cast<int>(static_cast<unsigned char>(firstChar_));
         if (cell < 0 || cell >= cells)
-            continue;  // no glyph: the place stays blank
+            continue; // no glyph: the place stays blank
         float u0 = static_cast<float>((cell % columns_) * glyphWidth_) / tw;
         float u1 = u0 + gw / tw;
         float v0 = static_cast<float>((cell / columns_) * glyphHeight_) / th;

@@ -20,8 +20,8 @@ class LabelFixedWidth : public Node {
 public:
     /// A label showing `text` with the font picture `picture` (through the texture cache). Null
     /// (logged) when the picture cannot be read or a glyph size is not positive.
-    static LabelFixedWidth* create(const std::string& text, const std::string& picture, int glyphWidth,
-                                   int glyphHeight, char firstChar);
+    static LabelFixedWidth* create(const std::string& text, const std::string& picture, int glyphWidth, int glyphHeight,
+                                   char firstChar);
 
     /// Changes the text (the content size follows).
     void setString(const std::string& text);

@@ -29,7 +29,8 @@ bool Menu::init()
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items)
 {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setTouchPriority(kDefaultTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
@@ -37,7 +38,8 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items)
     setPosition(Vec2{win.width * 0.5f, win.height * 0.5f});
     int z = 0;
     for (MenuItem* item : items)
-        if (item) addChild(item, z++);
+        if (item)
+            addChild(item, z++);
     return true;
 }
 
@@ -62,7 +64,8 @@ void Menu::removeAllChildren(bool cleanup)
 void Menu::alignItemsVertically(float padding)
 {
     float height = -padding;
-    for (Node* c : children_) height += c->getContentSize().height * c->getScaleY() + padding;
+    for (Node* c : children_)
+        height += c->getContentSize().height * c->getScaleY() + padding;
     float y = height * 0.5f;
     for (Node* c : children_) {
         float h = c->getContentSize().height * c->getScaleY();
@@ -77,7 +80,8 @@ void Menu::alignItemsVertically(float padding)
 void Menu::alignItemsHorizontally(float padding)
 {
     float width = -padding;
-    for (Node* c : children_) width += c->getContentSize().width * c->getScaleX() + padding;
+    for (Node* c : children_)
+        width += c->getContentSize().width * c->getScaleX() + padding;
     float x = -width * 0.5f;
     for (Node* c : children_) {
         float h = c->getContentSize().height * c->getScaleY();
@@ -91,7 +95,8 @@ void Menu::alignItemsHorizontally(float padding)
 bool Menu::shownOnScreen() const
 {
     for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
+        if (!n->isVisible())
+            return false;
     return true;
 }
 
@@ -99,42 +104,51 @@ bool Menu::insideEnclosingViews(const Vec2& worldPoint) const
 {
     // Items scrolled out of a scroll view are clipped away: what cannot be seen cannot be tapped.
     for (const Node* n = getParent(); n; n = n->getParent())
-        if (auto* view = dynamic_cast<const ScrollView*>(n); view && !view->containsWorldPoint(worldPoint)) return false;
+        if (auto* view = dynamic_cast<const ScrollView*>(n); view && !view->containsWorldPoint(worldPoint))
+            return false;
     return true;
 }
 
 MenuItem* Menu::itemAt(const Vec2& worldPoint)
 {
-    if (!insideEnclosingViews(worldPoint)) return nullptr;
+    if (!insideEnclosingViews(worldPoint))
+        return nullptr;
     // The item drawn last is on top; children are kept in drawing order.
     sortAllChildren();
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(worldPoint)) return item;
+        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(worldPoint))
+            return item;
     }
     return nullptr;
 }
 
 void Menu::setSelected(MenuItem* item)
 {
-    if (item == selected_) return;
-    if (selected_) selected_->unselect();
+    if (item == selected_)
+        return;
+    if (selected_)
+        selected_->unselect();
     selected_ = item;
-    if (selected_) selected_->select();
+    if (selected_)
+        selected_->select();
 }
 
 void Menu::cancelTracking()
 {
-    if (selected_) selected_->unselect();
+    if (selected_)
+        selected_->unselect();
     selected_ = nullptr;
     tracking_ = false;
 }
 
 bool Menu::onTouchBegan(Touch* touch)
 {
-    if (tracking_ || !enabled_ || !touch || !shownOnScreen()) return false;
+    if (tracking_ || !enabled_ || !touch || !shownOnScreen())
+        return false;
     MenuItem* item = itemAt(touch->getLocation());
-    if (!item) return false;
+    if (!item)
+        return false;
     tracking_ = true;
     touchId_ = touch->getId();
     setSelected(item);
@@ -143,19 +157,22 @@ bool Menu::onTouchBegan(Touch* touch)
 
 void Menu::onTouchMoved(Touch* touch)
 {
-    if (!tracking_ || !touch || touch->getId() != touchId_) return;
+    if (!tracking_ || !touch || touch->getId() != touchId_)
+        return;
     setSelected(itemAt(touch->getLocation()));
 }
 
 void Menu::onTouchEnded(Touch* touch)
 {
-    if (!tracking_ || !touch || touch->getId() != touchId_) return;
+    if (!tracking_ || !touch || touch->getId() != touchId_)
+        return;
     // The finger may have moved since the last move event: what counts is where it is lifted.
     setSelected(itemAt(touch->getLocation()));
     tracking_ = false;
     MenuItem* item = selected_;
     selected_ = nullptr;
-    if (!item) return;
+    if (!item)
+        return;
     // The handler may remove this menu from its screen.
     RefPtr<Menu> keepSelf(this);
     RefPtr<MenuItem> keepItem(item);
@@ -165,7 +182,8 @@ void Menu::onTouchEnded(Touch* touch)
 
 void Menu::onTouchCancelled(Touch* touch)
 {
-    if (!tracking_ || !touch || touch->getId() != touchId_) return;
+    if (!tracking_ || !touch || touch->getId() != touchId_)
+        return;
     cancelTracking();
 }
 

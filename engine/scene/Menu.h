@@ -72,7 +72,7 @@ private:
     bool insideEnclosingViews(const Vec2& worldPoint) const;
     void setSelected(MenuItem* item);
 
-    MenuItem* selected_ = nullptr;  // a child, so it lives while it is selected
+    MenuItem* selected_ = nullptr; // a child, so it lives while it is selected
     bool tracking_ = false;
     int touchId_ = 0;
     bool enabled_ = true;

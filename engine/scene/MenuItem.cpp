@@ -25,7 +25,8 @@ bool MenuItem::init()
 
 bool MenuItem::initWithTarget(Ref* target, SelCallFuncO selector)
 {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     // Items are laid out by their centre, like the pictures they show.
     setAnchorPoint(Vec2{0.5f, 0.5f});
     setTarget(target, selector);
@@ -52,7 +53,8 @@ void MenuItem::unselect()
 
 void MenuItem::activate()
 {
-    if (!enabled_ || !target_ || !selector_) return;
+    if (!enabled_ || !target_ || !selector_)
+        return;
     // The handler may remove the menu (and so this item) or release its own screen.
     RefPtr<MenuItem> keepSelf(this);
     RefPtr<Ref> keepTarget(target_);

@@ -11,9 +11,11 @@ namespace {
 template <class Make>
 Sprite* picture(const std::string& name, bool& ok, Make&& make)
 {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     Sprite* s = make(name);
-    if (!s) ok = false;
+    if (!s)
+        ok = false;
     return s;
 }
 

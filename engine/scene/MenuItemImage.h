@@ -12,11 +12,11 @@ namespace zen {
 class MenuItemImage : public MenuItemSprite {
 public:
     /// Pictures from files (`selected` and `disabled` may be "").
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, Ref* target, SelCallFuncO selector);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
+                                 Ref* target, SelCallFuncO selector);
     template <class T>
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, T* target, void (T::*m)(Ref*))
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
+                                 T* target, void (T::*m)(Ref*))
     {
         return create(normal, selected, disabled, target, toSelCallFuncO(m));
     }

@@ -21,7 +21,8 @@ bool MenuItemLabel::initWithLabel(Node* label, Ref* target, SelCallFuncO selecto
         log("A label menu item needs a label.");
         return false;
     }
-    if (!initWithTarget(target, selector)) return false;
+    if (!initWithTarget(target, selector))
+        return false;
     label_ = label;
     enabledColor_ = label->getColor();
     label->setAnchorPoint(Vec2{0.f, 0.f});
@@ -34,14 +35,16 @@ bool MenuItemLabel::initWithLabel(Node* label, Ref* target, SelCallFuncO selecto
 void MenuItemLabel::setDisabledColor(const Color3B& c)
 {
     disabledColor_ = c;
-    if (!enabled_) label_->setColor(c);
+    if (!enabled_)
+        label_->setColor(c);
 }
 
 void MenuItemLabel::setEnabled(bool enabled)
 {
     if (enabled_ != enabled) {
         // Remember the label's own colour so re-enabling restores it.
-        if (!enabled) enabledColor_ = label_->getColor();
+        if (!enabled)
+            enabledColor_ = label_->getColor();
         label_->setColor(enabled ? enabledColor_ : disabledColor_);
     }
     MenuItem::setEnabled(enabled);

@@ -4,8 +4,7 @@
 
 namespace zen {
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                       SelCallFuncO selector)
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target, SelCallFuncO selector)
 {
     MenuItemSprite* item = new MenuItemSprite();
     if (item->initWithImages(normal, selected, disabled, target, selector)) {
@@ -16,14 +15,14 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
     return nullptr;
 }
 
-bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                    SelCallFuncO selector)
+bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled, Ref* target, SelCallFuncO selector)
 {
     if (!normal) {
         log("A picture menu item needs a normal picture.");
         return false;
     }
-    if (!initWithTarget(target, selector)) return false;
+    if (!initWithTarget(target, selector))
+        return false;
     setNormalImage(normal);
     setSelectedImage(selected);
     setDisabledImage(disabled);
@@ -32,8 +31,10 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
 
 void MenuItemSprite::replace(RefPtr<Node>& slot, Node* image)
 {
-    if (slot.get() == image) return;
-    if (slot) removeChild(slot.get(), true);
+    if (slot.get() == image)
+        return;
+    if (slot)
+        removeChild(slot.get(), true);
     slot = image;
     if (image) {
         image->setAnchorPoint(Vec2{0.f, 0.f});
@@ -82,10 +83,13 @@ void MenuItemSprite::setEnabled(bool enabled)
 void MenuItemSprite::updateImages()
 {
     Node* shown = normal_.get();
-    if (!enabled_ && disabledImage_) shown = disabledImage_.get();
-    else if (enabled_ && selected_ && selectedImage_) shown = selectedImage_.get();
+    if (!enabled_ && disabledImage_)
+        shown = disabledImage_.get();
+    else if (enabled_ && selected_ && selectedImage_)
+        shown = selectedImage_.get();
     for (Node* n : {normal_.get(), selectedImage_.get(), disabledImage_.get()})
-        if (n) n->setVisible(n == shown);
+        if (n)
+            n->setVisible(n == shown);
 }
 
 } // namespace zen

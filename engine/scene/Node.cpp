@@ -324,7 +324,7 @@ void Node::removeChild(Node* child, bool cleanup)
 {
     if (!child || child->parent_ != this)
         return;
-    RefPtr<Node> hold(child);  // alive through the callbacks below
+    RefPtr<Node> hold(child); // alive through the callbacks below
     if (running_ && child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();

@@ -179,14 +179,23 @@ public:
     /// Calls `selector` once after `delay` seconds.
     void scheduleOnce(SelSchedule selector, float delay);
     template <class T>
-    void scheduleOnce(void (T::*m)(float), float delay) { scheduleOnce(toSelSchedule(m), delay); }
+    void scheduleOnce(void (T::*m)(float), float delay)
+    {
+        scheduleOnce(toSelSchedule(m), delay);
+    }
     void unschedule(SelSchedule selector);
     template <class T>
-    void unschedule(void (T::*m)(float)) { unschedule(toSelSchedule(m)); }
+    void unschedule(void (T::*m)(float))
+    {
+        unschedule(toSelSchedule(m));
+    }
     /// True when `selector` is scheduled for this node.
     bool isScheduled(SelSchedule selector) const;
     template <class T>
-    bool isScheduled(void (T::*m)(float)) const { return isScheduled(toSelSchedule(m)); }
+    bool isScheduled(void (T::*m)(float)) const
+    {
+        return isScheduled(toSelSchedule(m));
+    }
     void unscheduleAllSelectors();
     /// Pauses this node's callbacks and actions (not its children's).
     virtual void pauseSchedulerAndActions();
@@ -220,7 +229,7 @@ protected:
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // each retained
+    std::vector<Node*> children_; // each retained
     bool reorderDirty_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;

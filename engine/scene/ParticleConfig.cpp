@@ -15,7 +15,8 @@ constexpr int kMostParticles = 100000;
 float number(const PlistValue& root, const char* key, float def)
 {
     const PlistValue* v = root.get(key);
-    if (!v || !(v->isReal() || v->isInteger())) return def;
+    if (!v || !(v->isReal() || v->isInteger()))
+        return def;
     float f = v->asFloat(def);
     return std::isfinite(f) ? f : def;
 }
@@ -23,11 +24,13 @@ float number(const PlistValue& root, const char* key, float def)
 Color4F color(const PlistValue& root, const char* key, const Color4F& def)
 {
     const PlistValue* v = root.get(key);
-    if (!v || !v->isArray() || v->size() != 4) return def;
+    if (!v || !v->isArray() || v->size() != 4)
+        return def;
     float c[4];
     for (std::size_t i = 0; i < 4; ++i) {
         const PlistValue* e = v->at(i);
-        if (!e || !(e->isReal() || e->isInteger()) || !std::isfinite(e->asFloat())) return def;
+        if (!e || !(e->isReal() || e->isInteger()) || !std::isfinite(e->asFloat()))
+            return def;
         c[i] = e->asFloat();
     }
     return {c[0], c[1], c[2], c[3]};
@@ -67,7 +70,8 @@ bool ParticleConfig::fromPlist(const PlistValue& root, const std::string& folder
     c.lifeVar = number(root, "lifeVar", 0.f);
     c.emissionRate = number(root, "emissionRate", 0.f);
     // A rate of 0 keeps the pool full: one particle born as one dies.
-    if (c.emissionRate <= 0.f) c.emissionRate = c.life > 0.f ? c.maxParticles / c.life : 0.f;
+    if (c.emissionRate <= 0.f)
+        c.emissionRate = c.life > 0.f ? c.maxParticles / c.life : 0.f;
     c.angle = number(root, "angle", c.angle);
     c.angleVar = number(root, "angleVar", 0.f);
     c.speed = number(root, "speed", 0.f);

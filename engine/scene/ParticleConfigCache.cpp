@@ -14,7 +14,8 @@ ParticleConfigCache& ParticleConfigCache::instance()
 const ParticleConfig* ParticleConfigCache::get(const std::string& name)
 {
     auto it = entries_.find(name);
-    if (it != entries_.end()) return it->second.get();
+    if (it != entries_.end())
+        return it->second.get();
 
     ++loads_;
     PlistValue root;

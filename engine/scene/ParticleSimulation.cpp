@@ -29,7 +29,8 @@ Color4F randomColor(const Color4F& base, const Color4F& var)
 void ParticleSimulation::setConfig(const ParticleConfig& config)
 {
     config_ = config;
-    if (config_.maxParticles < 0) config_.maxParticles = 0;
+    if (config_.maxParticles < 0)
+        config_.maxParticles = 0;
     particles_.clear();
     // Reserve once, so steady emission never allocates.
     particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
@@ -38,8 +39,10 @@ void ParticleSimulation::setConfig(const ParticleConfig& config)
 
 float ParticleSimulation::effectiveRate() const
 {
-    if (config_.emissionRate > 0.f) return config_.emissionRate;
-    if (config_.life > 0.f) return static_cast<float>(config_.maxParticles) / config_.life;
+    if (config_.emissionRate > 0.f)
+        return config_.emissionRate;
+    if (config_.life > 0.f)
+        return static_cast<float>(config_.maxParticles) / config_.life;
     return 0.f;
 }
 
@@ -59,7 +62,8 @@ void ParticleSimulation::stop()
 
 void ParticleSimulation::step(float dt, const Vec2& emitOrigin)
 {
-    if (dt < 0.f) dt = 0.f;
+    if (dt < 0.f)
+        dt = 0.f;
 
     // Age and move first, so particles that die this step free their slots for new ones.
     for (std::size_t i = 0; i < particles_.size();) {
@@ -85,14 +89,16 @@ void ParticleSimulation::step(float dt, const Vec2& emitOrigin)
         ++i;
     }
 
-    if (!active_) return;
+    if (!active_)
+        return;
 
     const std::size_t cap = static_cast<std::size_t>(config_.maxParticles);
     float rate = effectiveRate();
     // While the pool is full nothing is owed, so a freed slot does not release a burst.
     // Only the part of the step that lies inside the duration emits.
     float emitDt = dt;
-    if (config_.duration >= 0.f) emitDt = std::max(0.f, std::min(dt, config_.duration - elapsed_));
+    if (config_.duration >= 0.f)
+        emitDt = std::max(0.f, std::min(dt, config_.duration - elapsed_));
     if (particles_.size() < cap && rate > 0.f) {
         pending_ += static_cast<double>(emitDt) * rate;
         // Guard the float sum: 0.1 × 10 ten times must still emit ten particles.
@@ -100,11 +106,13 @@ void ParticleSimulation::step(float dt, const Vec2& emitOrigin)
             emit(emitOrigin);
             pending_ -= 1.0;
         }
-        if (pending_ < 0.0) pending_ = 0.0;
+        if (pending_ < 0.0)
+            pending_ = 0.0;
     }
 
     elapsed_ += dt;
-    if (config_.duration >= 0.f && elapsed_ >= config_.duration) stop();
+    if (config_.duration >= 0.f && elapsed_ >= config_.duration)
+        stop();
 }
 
 void ParticleSimulation::emit(const Vec2& origin)
@@ -124,8 +132,8 @@ void ParticleSimulation::emit(const Vec2& origin)
     Color4F start = randomColor(c.startColor, c.startColorVar);
     Color4F end = randomColor(c.endColor, c.endColorVar);
     p.color = start;
-    p.deltaColor = {(end.r - start.r) * lifeInv, (end.g - start.g) * lifeInv,
-                    (end.b - start.b) * lifeInv, (end.a - start.a) * lifeInv};
+    p.deltaColor = {(end.r - start.r) * lifeInv, (end.g - start.g) * lifeInv, (end.b - start.b) * lifeInv,
+                    (end.a - start.a) * lifeInv};
 
     float startSize = std::max(0.f, ParticleRandom::around(c.startSize, c.startSizeVar));
     float endDraw = ParticleRandom::around(c.endSize, c.endSizeVar);

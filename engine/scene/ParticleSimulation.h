@@ -9,18 +9,18 @@ namespace zen {
 
 /// One live particle. Positions are in the simulation space chosen by the position type.
 struct Particle {
-    Vec2 pos;                 ///< where it is now, units
-    Vec2 origin;              ///< where it was emitted from (the centre of radial/tangential pulls)
-    Vec2 velocity;            ///< units/s
-    float radialAccel = 0.f;  ///< units/s²
-    float tangentialAccel = 0.f;  ///< units/s²
-    Color4F color;            ///< current colour, 0–1
-    Color4F deltaColor;       ///< colour change per second
-    float size = 0.f;         ///< current side of the square, units
-    float deltaSize = 0.f;    ///< size change per second
-    float rotation = 0.f;     ///< degrees clockwise
-    float deltaRotation = 0.f;  ///< degrees per second
-    float timeToLive = 0.f;   ///< seconds left
+    Vec2 pos;                    ///< where it is now, units
+    Vec2 origin;                 ///< where it was emitted from (the centre of radial/tangential pulls)
+    Vec2 velocity;               ///< units/s
+    float radialAccel = 0.f;     ///< units/s²
+    float tangentialAccel = 0.f; ///< units/s²
+    Color4F color;               ///< current colour, 0–1
+    Color4F deltaColor;          ///< colour change per second
+    float size = 0.f;            ///< current side of the square, units
+    float deltaSize = 0.f;       ///< size change per second
+    float rotation = 0.f;        ///< degrees clockwise
+    float deltaRotation = 0.f;   ///< degrees per second
+    float timeToLive = 0.f;      ///< seconds left
 };
 
 /// Emits, moves and retires particles for one configuration. Draws from ParticleRandom in a
@@ -58,7 +58,7 @@ private:
     std::vector<Particle> particles_;
     bool active_ = true;
     float elapsed_ = 0.f;
-    double pending_ = 0.0;  // fractional particles owed to the emission rate
+    double pending_ = 0.0; // fractional particles owed to the emission rate
 };
 
 } // namespace zen

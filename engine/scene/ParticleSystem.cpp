@@ -52,7 +52,8 @@ bool ParticleSystem::initWithFile(const std::string& name)
 
 bool ParticleSystem::initWithConfig(const ParticleConfig& config)
 {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     if (!config.texture.empty()) {
         Texture2D* t = TextureCache::instance().addImage(config.texture);
         if (!t) {
@@ -79,13 +80,15 @@ void ParticleSystem::stopSystem()
 
 void ParticleSystem::setPositionType(ParticlePositionType type)
 {
-    if (type == sim_.getConfig().positionType) return;
+    if (type == sim_.getConfig().positionType)
+        return;
     // Live particles are in the old space; keeping them would make them jump.
     ParticleConfig c = sim_.getConfig();
     c.positionType = type;
     bool active = sim_.isActive();
     sim_.setConfig(c);
-    if (!active) sim_.stop();
+    if (!active)
+        sim_.stop();
 }
 
 Vec2 ParticleSystem::emissionOrigin() const
@@ -104,7 +107,8 @@ Vec2 ParticleSystem::emissionOrigin() const
 void ParticleSystem::update(float dt)
 {
     sim_.step(dt, emissionOrigin());
-    if (autoRemove_ && !sim_.isActive() && sim_.count() == 0 && getParent()) removeFromParentAndCleanup(true);
+    if (autoRemove_ && !sim_.isActive() && sim_.count() == 0 && getParent())
+        removeFromParentAndCleanup(true);
 }
 
 void ParticleSystem::visit(Renderer& renderer, const AffineTransform& parentToWorld)
@@ -116,7 +120,8 @@ void ParticleSystem::visit(Renderer& renderer, const AffineTransform& parentToWo
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
 {
-    if (sim_.count() == 0) return;
+    if (sim_.count() == 0)
+        return;
     AffineTransform toWorld;
     switch (sim_.getConfig().positionType) {
     case ParticlePositionType::Grouped:
@@ -139,7 +144,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     q.tr.uv = {1.f, 0.f};
     for (const Particle& p : sim_.particles()) {
         float half = p.size * 0.5f;
-        if (half <= 0.f) continue;
+        if (half <= 0.f)
+            continue;
         // Spin is clockwise, like node rotation.
         float r = -degToRad(p.rotation);
         float c = std::cos(r) * half, s = std::sin(r) * half;

@@ -11,8 +11,8 @@ class Sprite;
 
 /// The two kinds of progress bar.
 enum class ProgressTimerType {
-    Radial,  ///< a sweep around the midpoint, clockwise from 12 o'clock (the default)
-    Bar,  ///< a rectangle growing from the midpoint along the change rate's axes
+    Radial, ///< a sweep around the midpoint, clockwise from 12 o'clock (the default)
+    Bar,    ///< a rectangle growing from the midpoint along the change rate's axes
 };
 
 /// Shows the part of its sprite that the percentage (0–100) uncovers. The sprite is held, not a

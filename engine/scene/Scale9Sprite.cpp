@@ -112,7 +112,7 @@ void Scale9Sprite::layout()
         dt *= k;
     }
     const float xs[4] = {0.f, dl, size.width - dr, size.width};
-    const float ys[4] = {0.f, db, size.height - dt, size.height};  // bottom to top
+    const float ys[4] = {0.f, db, size.height - dt, size.height}; // bottom to top
     const float sx = source_.origin.x, sy = source_.origin.y;
     const float us[4] = {sx, sx + left, sx + source_.size.width - right, sx + source_.size.width};
     // Source rows run top-down, so the bottom band reads the picture's last rows.

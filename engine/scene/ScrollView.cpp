@@ -37,9 +37,11 @@ ScrollView* ScrollView::create(const Size& viewSize)
 
 bool ScrollView::initWithViewSize(const Size& viewSize)
 {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     Node* container = Node::create();
-    if (!container) return false;
+    if (!container)
+        return false;
     container_ = container;
     container_->setAnchorPoint(Vec2{});
     container_->setPosition(Vec2{});
@@ -87,8 +89,10 @@ Vec2 ScrollView::clampOffset(const Vec2& offset) const
 {
     Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     Vec2 out = offset;
-    if (direction_ != Direction::Vertical) out.x = std::clamp(out.x, lo.x, hi.x);
-    if (direction_ != Direction::Horizontal) out.y = std::clamp(out.y, lo.y, hi.y);
+    if (direction_ != Direction::Vertical)
+        out.x = std::clamp(out.x, lo.x, hi.x);
+    if (direction_ != Direction::Horizontal)
+        out.y = std::clamp(out.y, lo.y, hi.y);
     return out;
 }
 
@@ -117,7 +121,8 @@ void ScrollView::moveTo(const Vec2& offset)
 {
     container_->setPosition(offset);
     offsetChanged();
-    if (scrollListener_) scrollListener_->onScrolled(this);
+    if (scrollListener_)
+        scrollListener_->onScrolled(this);
 }
 
 void ScrollView::offsetChanged()
@@ -149,10 +154,13 @@ Vec2 ScrollView::allowed(const Vec2& delta) const
 
 bool ScrollView::onTouchBegan(Touch* touch)
 {
-    if (tracking_ || !touch || !isTouchEnabled()) return false;
+    if (tracking_ || !touch || !isTouchEnabled())
+        return false;
     for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    if (!containsWorldPoint(touch->getLocation())) return false;
+        if (!n->isVisible())
+            return false;
+    if (!containsWorldPoint(touch->getLocation()))
+        return false;
     tracking_ = true;
     dragging_ = false;
     touchId_ = touch->getId();
@@ -167,14 +175,17 @@ bool ScrollView::onTouchBegan(Touch* touch)
 
 void ScrollView::onTouchMoved(Touch* touch)
 {
-    if (!tracking_ || !touch || touch->getId() != touchId_) return;
+    if (!tracking_ || !touch || touch->getId() != touchId_)
+        return;
     Vec2 delta = allowed(convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation()));
     if (!dragging_) {
         Vec2 travel = allowed(convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touchStart_));
-        if (travel.length() <= kTapSlop) return;
+        if (travel.length() <= kTapSlop)
+            return;
         // From here on the touch is a drag; the content follows from this event, without a jump.
         dragging_ = true;
-        if (cancelsMenus_) cancelMenus(container_.get());
+        if (cancelsMenus_)
+            cancelMenus(container_.get());
     }
 
     Vec2 offset = getContentOffset();
@@ -194,10 +205,12 @@ void ScrollView::onTouchMoved(Touch* touch)
 
 void ScrollView::onTouchEnded(Touch* touch)
 {
-    if (!tracking_ || !touch || touch->getId() != touchId_) return;
+    if (!tracking_ || !touch || touch->getId() != touchId_)
+        return;
     tracking_ = false;
     if (!dragging_) {
-        if (containsWorldPoint(touch->getLocation())) tapped(touch->getLocation());
+        if (containsWorldPoint(touch->getLocation()))
+            tapped(touch->getLocation());
         return;
     }
     dragging_ = false;
@@ -207,15 +220,19 @@ void ScrollView::onTouchEnded(Touch* touch)
     if (now - lastMoveTime_ <= kFlingWindow && span > 0.0) {
         velocity_ = lastDelta_ / static_cast<float>(std::max(span, 1.0 / 120.0));
         float speed = velocity_.length();
-        if (speed > kMaxFlingSpeed) velocity_ = velocity_ * (kMaxFlingSpeed / speed);
-        if (speed < kRestSpeed) velocity_ = {};
+        if (speed > kMaxFlingSpeed)
+            velocity_ = velocity_ * (kMaxFlingSpeed / speed);
+        if (speed < kRestSpeed)
+            velocity_ = {};
     }
-    if (velocity_ == Vec2{}) settle();
+    if (velocity_ == Vec2{})
+        settle();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch)
 {
-    if (!tracking_ || !touch || touch->getId() != touchId_) return;
+    if (!tracking_ || !touch || touch->getId() != touchId_)
+        return;
     tracking_ = false;
     dragging_ = false;
     settle();
@@ -232,21 +249,25 @@ void ScrollView::settle()
 {
     Vec2 offset = getContentOffset();
     Vec2 target = clampOffset(offset);
-    if (target != offset) setContentOffsetInDuration(target, kBounceSeconds);
+    if (target != offset)
+        setContentOffsetInDuration(target, kBounceSeconds);
 }
 
 void ScrollView::update(float dt)
 {
-    if (dt <= 0.f) return;
+    if (dt <= 0.f)
+        return;
     if (animating_) {
         animTime_ += dt;
         float t = std::min(1.f, animTime_ / animDuration_);
         float eased = 1.f - (1.f - t) * (1.f - t);
-        if (t >= 1.f) animating_ = false;
+        if (t >= 1.f)
+            animating_ = false;
         moveTo(animFrom_ + (animTo_ - animFrom_) * eased);
         return;
     }
-    if (velocity_ == Vec2{} || tracking_) return;
+    if (velocity_ == Vec2{} || tracking_)
+        return;
 
     Vec2 offset = getContentOffset() + velocity_ * dt;
     velocity_ *= std::pow(kFlingKeptPerSecond, dt);
@@ -254,18 +275,21 @@ void ScrollView::update(float dt)
     if (inside != offset) {
         // The fling ran into a bound: stop there, or overshoot a little and spring back.
         velocity_ = {};
-        if (!bounceable_) offset = inside;
+        if (!bounceable_)
+            offset = inside;
         moveTo(offset);
         settle();
         return;
     }
-    if (velocity_.length() < kRestSpeed) velocity_ = {};
+    if (velocity_.length() < kRestSpeed)
+        velocity_ = {};
     moveTo(offset);
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     AffineTransform world = nodeToParentTransform().concat(parentToWorld);
     renderer.pushClipRect(world.apply(Rect(Vec2{}, getViewSize())));
     Node::visit(renderer, parentToWorld);
@@ -275,7 +299,8 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 void ScrollView::cancelMenus(Node* node)
 {
     for (Node* child : node->getChildren()) {
-        if (auto* menu = dynamic_cast<Menu*>(child); menu && menu->isTrackingTouch()) menu->cancelTracking();
+        if (auto* menu = dynamic_cast<Menu*>(child); menu && menu->isTrackingTouch())
+            menu->cancelTracking();
         cancelMenus(child);
     }
 }

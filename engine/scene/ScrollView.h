@@ -105,11 +105,11 @@ private:
     bool tracking_ = false;
     bool dragging_ = false;
     int touchId_ = 0;
-    Vec2 touchStart_;        // world point where the touch began
-    Vec2 lastDelta_;         // local movement of the last move, design units
+    Vec2 touchStart_; // world point where the touch began
+    Vec2 lastDelta_;  // local movement of the last move, design units
     double lastMoveTime_ = 0.0;
     double prevMoveTime_ = 0.0;
-    Vec2 velocity_;          // fling, units/s
+    Vec2 velocity_; // fling, units/s
     bool animating_ = false;
     Vec2 animFrom_, animTo_;
     float animTime_ = 0.f, animDuration_ = 0.f;

@@ -57,11 +57,14 @@ bool SkeletonCache::addFileInfo(const std::string& path)
 void SkeletonCache::removeFileInfo(const std::string& path)
 {
     auto it = files_.find(path);
-    if (it == files_.end()) return;
-    if (--it->second.uses > 0) return;
+    if (it == files_.end())
+        return;
+    if (--it->second.uses > 0)
+        return;
 
     auto named = byName_.find(it->second.data->name);
-    if (named != byName_.end() && named->second == path) byName_.erase(named);
+    if (named != byName_.end() && named->second == path)
+        byName_.erase(named);
     unload(it->second);
     files_.erase(it);
 }
@@ -69,21 +72,24 @@ void SkeletonCache::removeFileInfo(const std::string& path)
 std::shared_ptr<const SkeletonData> SkeletonCache::getData(const std::string& name) const
 {
     auto named = byName_.find(name);
-    if (named == byName_.end()) return nullptr;
+    if (named == byName_.end())
+        return nullptr;
     auto it = files_.find(named->second);
     return it == files_.end() ? nullptr : it->second.data;
 }
 
 void SkeletonCache::clear()
 {
-    for (auto& entry : files_) unload(entry.second);
+    for (auto& entry : files_)
+        unload(entry.second);
     files_.clear();
     byName_.clear();
 }
 
 void SkeletonCache::unload(const File& file)
 {
-    for (const std::string& sheet : file.sheets) SpriteFrameCache::instance().removeSpriteFramesFromFile(sheet);
+    for (const std::string& sheet : file.sheets)
+        SpriteFrameCache::instance().removeSpriteFramesFromFile(sheet);
 }
 
 } // namespace zen

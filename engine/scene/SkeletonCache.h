@@ -35,13 +35,13 @@ public:
 private:
     struct File {
         std::shared_ptr<const SkeletonData> data;
-        std::vector<std::string> sheets;  // as given to the frame cache
+        std::vector<std::string> sheets; // as given to the frame cache
         int uses = 0;
     };
     void unload(const File& file);
 
-    std::unordered_map<std::string, File> files_;  // by registered path
-    std::unordered_map<std::string, std::string> byName_;  // armature name → path
+    std::unordered_map<std::string, File> files_;         // by registered path
+    std::unordered_map<std::string, std::string> byName_; // armature name → path
 };
 
 } // namespace zen

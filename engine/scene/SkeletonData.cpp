@@ -14,7 +14,8 @@ namespace {
 float number(const Json& obj, const char* key, float def)
 {
     auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number()) return def;
+    if (it == obj.end() || !it->is_number())
+        return def;
     double d = it->get<double>();
     return std::isfinite(d) ? static_cast<float>(d) : def;
 }
@@ -34,11 +35,12 @@ float lerp(float a, float b, float t)
 bool orderBones(std::vector<SkeletonBone>& bones)
 {
     std::unordered_map<std::string, std::size_t> byName;
-    for (std::size_t i = 0; i < bones.size(); ++i) byName[bones[i].name] = i;
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        byName[bones[i].name] = i;
 
     std::vector<SkeletonBone> ordered;
     ordered.reserve(bones.size());
-    std::vector<int> state(bones.size(), 0);  // 0 new, 1 being placed, 2 placed
+    std::vector<int> state(bones.size(), 0); // 0 new, 1 being placed, 2 placed
     std::unordered_map<std::string, int> placedIndex;
 
     // Iterative depth-first placement: walk up to the first unplaced ancestor, place downward.
@@ -49,9 +51,11 @@ bool orderBones(std::vector<SkeletonBone>& bones)
             state[cur] = 1;
             chain.push_back(cur);
             const std::string& parent = bones[cur].parent;
-            if (parent.empty()) break;
+            if (parent.empty())
+                break;
             std::size_t p = byName.at(parent);
-            if (state[p] == 1) return false;
+            if (state[p] == 1)
+                return false;
             cur = p;
         }
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -72,7 +76,8 @@ SkeletonPose SkeletonTrack::sample(float frame, const std::string& rest) const
 {
     SkeletonPose pose;
     pose.frame = &rest;
-    if (keys.empty()) return pose;
+    if (keys.empty())
+        return pose;
 
     auto fromKey = [&pose](const SkeletonKey& k) {
         pose.position = k.position;
@@ -109,14 +114,16 @@ SkeletonPose SkeletonTrack::sample(float frame, const std::string& rest) const
 int SkeletonData::boneIndex(const std::string& boneName) const
 {
     for (std::size_t i = 0; i < bones.size(); ++i)
-        if (bones[i].name == boneName) return static_cast<int>(i);
+        if (bones[i].name == boneName)
+            return static_cast<int>(i);
     return -1;
 }
 
 int SkeletonData::movementIndex(const std::string& movementName) const
 {
     for (std::size_t i = 0; i < movements.size(); ++i)
-        if (movements[i].name == movementName) return static_cast<int>(i);
+        if (movements[i].name == movementName)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -147,13 +154,15 @@ bool SkeletonData::fromJson(const Json& root, SkeletonData& out)
     auto sheets = root.find("sheets");
     if (sheets != root.end() && sheets->is_array()) {
         for (const Json& s : *sheets)
-            if (s.is_string()) d.sheets.push_back(s.get<std::string>());
+            if (s.is_string())
+                d.sheets.push_back(s.get<std::string>());
     }
 
     auto bones = root.find("bones");
     if (bones != root.end() && bones->is_array()) {
         for (const Json& b : *bones) {
-            if (!b.is_object()) continue;
+            if (!b.is_object())
+                continue;
             SkeletonBone bone;
             bone.name = text(b, "name");
             bone.parent = text(b, "parent");
@@ -185,7 +194,8 @@ bool SkeletonData::fromJson(const Json& root, SkeletonData& out)
     auto movements = root.find("movements");
     if (movements != root.end() && movements->is_array()) {
         for (const Json& m : *movements) {
-            if (!m.is_object()) continue;
+            if (!m.is_object())
+                continue;
             SkeletonMovement mv;
             mv.name = text(m, "name");
             mv.duration = std::max(0.f, number(m, "duration", 0.f));
@@ -200,11 +210,13 @@ bool SkeletonData::fromJson(const Json& root, SkeletonData& out)
                         log("Skeleton file %s animates a missing bone %s.", d.name.c_str(), it.key().c_str());
                         continue;
                     }
-                    if (!it->is_array()) continue;
+                    if (!it->is_array())
+                        continue;
                     std::vector<SkeletonKey>& keys = mv.tracks[static_cast<std::size_t>(bone)].keys;
                     std::vector<bool> swaps;
                     for (const Json& k : *it) {
-                        if (!k.is_object()) continue;
+                        if (!k.is_object())
+                            continue;
                         SkeletonKey key;
                         key.frame = std::max(0.f, number(k, "f", 0.f));
                         key.position = {number(k, "x", 0.f), number(k, "y", 0.f)};
@@ -221,7 +233,8 @@ bool SkeletonData::fromJson(const Json& root, SkeletonData& out)
                     // previous one, else the bone's picture.
                     const std::string* current = &d.bones[static_cast<std::size_t>(bone)].frame;
                     for (SkeletonKey& key : keys) {
-                        if (key.picture.empty()) key.picture = *current;
+                        if (key.picture.empty())
+                            key.picture = *current;
                         current = &key.picture;
                     }
                 }

@@ -26,19 +26,19 @@ struct SkeletonPose {
     float rotation = 0.f; ///< degrees clockwise
     float scaleX = 1.f;
     float scaleY = 1.f;
-    float alpha = 255.f;  ///< 0–255
-    const std::string* frame = nullptr;  ///< sprite frame to show (never null once sampled)
+    float alpha = 255.f;                ///< 0–255
+    const std::string* frame = nullptr; ///< sprite frame to show (never null once sampled)
 };
 
 /// One keyframe of a bone's track.
 struct SkeletonKey {
-    float frame = 0.f;     ///< frame number of the key
-    Vec2 position;         ///< design units, relative to the parent bone
-    float rotation = 0.f;  ///< degrees clockwise
+    float frame = 0.f;    ///< frame number of the key
+    Vec2 position;        ///< design units, relative to the parent bone
+    float rotation = 0.f; ///< degrees clockwise
     float scaleX = 1.f;
     float scaleY = 1.f;
-    float alpha = 255.f;   ///< 0–255
-    std::string picture;   ///< frame shown from this key on: its own swap, or the one in force
+    float alpha = 255.f; ///< 0–255
+    std::string picture; ///< frame shown from this key on: its own swap, or the one in force
 };
 
 /// The keys of one bone within a movement, sorted by frame.
@@ -54,17 +54,17 @@ struct SkeletonTrack {
 /// One named animation of the armature.
 struct SkeletonMovement {
     std::string name;
-    float duration = 0.f;  ///< length in frames
-    bool loop = false;     ///< starts over at the end instead of stopping
-    std::vector<SkeletonTrack> tracks;  ///< one per bone, in bone order (empty = rest pose)
+    float duration = 0.f;              ///< length in frames
+    bool loop = false;                 ///< starts over at the end instead of stopping
+    std::vector<SkeletonTrack> tracks; ///< one per bone, in bone order (empty = rest pose)
 };
 
 /// A whole ".ExportJson" file.
 struct SkeletonData {
-    std::string name;                 ///< the armature name
-    std::vector<std::string> sheets;  ///< sprite sheets, relative to the file's folder
-    float fps = 60.f;                 ///< frames per second of the movements
-    std::vector<SkeletonBone> bones;  ///< parents come before their children
+    std::string name;                ///< the armature name
+    std::vector<std::string> sheets; ///< sprite sheets, relative to the file's folder
+    float fps = 60.f;                ///< frames per second of the movements
+    std::vector<SkeletonBone> bones; ///< parents come before their children
     std::vector<SkeletonMovement> movements;
 
     /// Index of the bone `name`, or −1.

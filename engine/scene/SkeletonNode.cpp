@@ -16,14 +16,16 @@ SkeletonNode* SkeletonNode::create(const std::string& name)
 
 bool SkeletonNode::init(const std::string& name)
 {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     data_ = SkeletonCache::instance().getData(name);
     if (!data_) {
         log("No skeleton file provides the armature %s.", name.c_str());
         return false;
     }
     player_ = SkeletonPlayer::create(data_);
-    if (!player_) return false;
+    if (!player_)
+        return false;
 
     SpriteFrameCache& frames = SpriteFrameCache::instance();
     bones_.resize(data_->bones.size());
@@ -37,9 +39,12 @@ bool SkeletonNode::init(const std::string& name)
             log("Armature %s misses the picture %s of bone %s.", name.c_str(), def.frame.c_str(), def.name.c_str());
         }
         // A bone whose picture is missing still moves (its children depend on it); it shows nothing.
-        if (!s) s = Sprite::create();
-        if (!s) return false;
-        if (def.additive) s->setBlendFunc(BlendFunc::additive());
+        if (!s)
+            s = Sprite::create();
+        if (!s)
+            return false;
+        if (def.additive)
+            s->setBlendFunc(BlendFunc::additive());
         bones_[i].sprite = s;
         bones_[i].frameName = def.frame;
         addChild(s, def.z);
@@ -66,7 +71,8 @@ void SkeletonNode::update(float dt)
 {
     bool ended = player_->advance(dt);
     applyPose();
-    if (ended) player_->notifyComplete(this);
+    if (ended)
+        player_->notifyComplete(this);
 }
 
 void SkeletonNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
@@ -93,7 +99,8 @@ void SkeletonNode::applyPose()
         const SkeletonBone& def = data_->bones[i];
         SkeletonPose pose;
         pose.frame = &def.frame;
-        if (movement) pose = movement->tracks[i].sample(frame, def.frame);
+        if (movement)
+            pose = movement->tracks[i].sample(frame, def.frame);
 
         // Bones are ordered parents first, so the parent is already placed.
         Placed& out = placed_[i];
@@ -125,8 +132,10 @@ void SkeletonNode::applyPose()
         if (*pose.frame != bone.frameName) {
             bone.frameName = *pose.frame;
             // The name is remembered even when missing, so a missing picture is looked up once.
-            if (frames.hasFrame(bone.frameName)) s->setDisplayFrame(frames.getSpriteFrame(bone.frameName));
-            else log("Armature %s misses the picture %s.", data_->name.c_str(), bone.frameName.c_str());
+            if (frames.hasFrame(bone.frameName))
+                s->setDisplayFrame(frames.getSpriteFrame(bone.frameName));
+            else
+                log("Armature %s misses the picture %s.", data_->name.c_str(), bone.frameName.c_str());
         }
     }
 }

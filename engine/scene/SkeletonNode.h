@@ -48,7 +48,7 @@ protected:
 private:
     struct Bone {
         RefPtr<Sprite> sprite;
-        std::string frameName;  // frame shown now (also when it could not be found)
+        std::string frameName; // frame shown now (also when it could not be found)
     };
     struct Placed {
         Vec2 position;
@@ -59,7 +59,7 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     RefPtr<SkeletonPlayer> player_;
     std::vector<Bone> bones_;
-    std::vector<Placed> placed_;  // scratch, one per bone, so posing never allocates
+    std::vector<Placed> placed_; // scratch, one per bone, so posing never allocates
     int posedMovement_ = -2;
     float posedFrame_ = -1.f;
 };

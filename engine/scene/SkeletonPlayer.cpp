@@ -14,7 +14,8 @@ SkeletonPlayer* SkeletonPlayer::create(std::shared_ptr<const SkeletonData> data)
 
 bool SkeletonPlayer::init(std::shared_ptr<const SkeletonData> data)
 {
-    if (!data) return false;
+    if (!data)
+        return false;
     data_ = std::move(data);
     return true;
 }
@@ -73,8 +74,10 @@ const SkeletonMovement* SkeletonPlayer::currentMovement() const
 float SkeletonPlayer::getProgress() const
 {
     const SkeletonMovement* m = currentMovement();
-    if (!m) return 0.f;
-    if (m->duration <= 0.f) return complete_ ? 1.f : 0.f;
+    if (!m)
+        return 0.f;
+    if (m->duration <= 0.f)
+        return complete_ ? 1.f : 0.f;
     float p = frame_ / m->duration;
     return p < 0.f ? 0.f : (p > 1.f ? 1.f : p);
 }
@@ -88,7 +91,8 @@ void SkeletonPlayer::setCompletionCallback(Ref* target, SelCallFuncN selector)
 bool SkeletonPlayer::advance(float dt)
 {
     const SkeletonMovement* m = currentMovement();
-    if (!m || complete_ || stopped_ || paused_ || dt <= 0.f) return false;
+    if (!m || complete_ || stopped_ || paused_ || dt <= 0.f)
+        return false;
 
     frame_ += dt * data_->fps * speedScale_;
     if (m->loop) {
@@ -106,7 +110,8 @@ bool SkeletonPlayer::advance(float dt)
 
 void SkeletonPlayer::notifyComplete(Node* owner)
 {
-    if (!target_ || !selector_) return;
+    if (!target_ || !selector_)
+        return;
     // The callback may drop the last reference to the armature (and so to this player).
     RefPtr<Ref> keepTarget(target_);
     RefPtr<SkeletonPlayer> keepSelf(this);

@@ -18,7 +18,8 @@ Slider::~Slider() = default;
 
 bool Slider::init(const std::string& trackFrame, const std::string& thumbFrame, Orientation orientation)
 {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     Sprite* track = Sprite::createWithSpriteFrameName(trackFrame);
     Sprite* thumb = Sprite::createWithSpriteFrameName(thumbFrame);
     if (!track || !thumb) {
@@ -41,7 +42,8 @@ bool Slider::init(const std::string& trackFrame, const std::string& thumbFrame, 
 void Slider::setValue(float value)
 {
     // A NaN would put the thumb nowhere; it counts as the start.
-    if (std::isnan(value)) value = min_;
+    if (std::isnan(value))
+        value = min_;
     value_ = std::clamp(value, min_, std::max(min_, max_));
     placeThumb();
 }
@@ -66,7 +68,8 @@ void Slider::setFollowLimits(float low, float high)
 
 void Slider::placeThumb()
 {
-    if (!thumb_) return;
+    if (!thumb_)
+        return;
     const Size& size = getContentSize();
     float span = max_ - min_;
     float share = span > 0.f ? (value_ - min_) / span : 0.f;
@@ -78,7 +81,8 @@ void Slider::placeThumb()
 
 float Slider::valueForScroll(float travelled, float range, float minimum, float maximum)
 {
-    if (!(range > 0.f)) return maximum;
+    if (!(range > 0.f))
+        return maximum;
     return minimum + (maximum - minimum) * travelled / range;
 }
 
@@ -96,7 +100,8 @@ void Slider::followScrollView(ScrollView* view)
 
 bool Slider::readScroll(float& offset, float& value) const
 {
-    if (!followed_) return false;
+    if (!followed_)
+        return false;
     const Vec2& at = followed_->getContentOffset();
     Vec2 lo = followed_->minContainerOffset();
     float travelled, range;
@@ -118,7 +123,8 @@ bool Slider::readScroll(float& offset, float& value) const
 void Slider::syncWithScrollView()
 {
     float offset = 0.f, value = 0.f;
-    if (!readScroll(offset, value)) return;
+    if (!readScroll(offset, value))
+        return;
     lastOffset_ = offset;
     haveLastOffset_ = true;
     setValue(value);
@@ -128,8 +134,10 @@ void Slider::update(float dt)
 {
     (void)dt;
     float offset = 0.f, value = 0.f;
-    if (!readScroll(offset, value)) return;
-    if (haveLastOffset_ && std::fabs(offset - lastOffset_) < threshold_) return;
+    if (!readScroll(offset, value))
+        return;
+    if (haveLastOffset_ && std::fabs(offset - lastOffset_) < threshold_)
+        return;
     lastOffset_ = offset;
     haveLastOffset_ = true;
     setValue(value);

@@ -10,8 +10,7 @@ namespace {
 
 Rect wholePicture(const Texture2D* t)
 {
-    return t ? Rect(0.f, 0.f, static_cast<float>(t->getPixelWidth()), static_cast<float>(t->getPixelHeight()))
-             : Rect();
+    return t ? Rect(0.f, 0.f, static_cast<float>(t->getPixelWidth()), static_cast<float>(t->getPixelHeight())) : Rect();
 }
 
 template <class Init>
@@ -108,7 +107,7 @@ void Sprite::setTexture(Texture2D* texture)
 {
     bool hadNone = !texture_;
     if (texture != texture_.get())
-        frame_ = nullptr;  // the frame no longer describes what is shown
+        frame_ = nullptr; // the frame no longer describes what is shown
     texture_ = texture;
     if (hadNone && texture)
         setTextureRect(wholePicture(texture));
@@ -181,8 +180,8 @@ void Sprite::updateQuad()
         const float th = static_cast<float>(texture_->getPixelHeight());
         u0 = rect_.origin.x / tw;
         u1 = (rect_.origin.x + w) / tw;
-        v0 = rect_.origin.y / th;  // top of the rectangle
-        v1 = (rect_.origin.y + h) / th;  // bottom of the rectangle
+        v0 = rect_.origin.y / th;       // top of the rectangle
+        v1 = (rect_.origin.y + h) / th; // bottom of the rectangle
     }
     if (flipX_)
         std::swap(u0, u1);

@@ -83,9 +83,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
             sh = h;
         }
         Vec2 offset{f->getFloat("ox", 0.f), f->getFloat("oy", 0.f)};
-        SpriteFrame* frame = SpriteFrame::create(texture, Rect(static_cast<float>(x), static_cast<float>(y),
-                                                               static_cast<float>(w), static_cast<float>(h)),
-                                                 offset, Size(static_cast<float>(sw), static_cast<float>(sh)));
+        SpriteFrame* frame = SpriteFrame::create(
+            texture, Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)),
+            offset, Size(static_cast<float>(sw), static_cast<float>(sh)));
         std::vector<Provider>& providers = frames_[name];
         // A sheet that names a frame twice keeps the last entry, as a later sheet would.
         if (!providers.empty() && providers.back().sheet == sheetPath)

@@ -46,7 +46,7 @@ public:
 private:
     /// One sheet's frame for a name.
     struct Provider {
-        std::string sheet;          // resolved path of the sheet ("" when added by hand)
+        std::string sheet; // resolved path of the sheet ("" when added by hand)
         RefPtr<SpriteFrame> frame;
     };
     /// Drops the frames that `sheet` provides for `names`; names left without a provider go.
@@ -54,7 +54,7 @@ private:
 
     // name → its providers, oldest load first; the last one serves the name
     std::unordered_map<std::string, std::vector<Provider>> frames_;
-    std::unordered_map<std::string, std::vector<std::string>> sheets_;  // sheet path → its frame names
+    std::unordered_map<std::string, std::vector<std::string>> sheets_; // sheet path → its frame names
 };
 
 } // namespace zen

@@ -74,9 +74,9 @@ private:
     FillOrder fillOrder_ = FillOrder::TopDown;
     FillOrder laidOutOrder_ = FillOrder::TopDown;
     bool laidOutVertical_ = true;
-    std::vector<float> offsets_;                 // start of each cell along the axis, then the total
-    std::vector<RefPtr<TableViewCell>> used_;    // visible cells, by index
-    std::vector<RefPtr<TableViewCell>> free_;    // cells waiting for reuse
+    std::vector<float> offsets_;              // start of each cell along the axis, then the total
+    std::vector<RefPtr<TableViewCell>> used_; // visible cells, by index
+    std::vector<RefPtr<TableViewCell>> free_; // cells waiting for reuse
     bool layingOut_ = false;
 };
 

@@ -15,7 +15,8 @@ TableViewCell* TableViewCell::create()
 
 bool TableViewCell::init()
 {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2{});
     index_ = kNoIndex;
     return true;

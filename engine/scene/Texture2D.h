@@ -26,10 +26,7 @@ public:
     /// Height in pixels.
     int getPixelHeight() const { return image_.height(); }
     /// Size in design units (pictures are drawn 1:1).
-    Size getContentSize() const
-    {
-        return {static_cast<float>(image_.width()), static_cast<float>(image_.height())};
-    }
+    Size getContentSize() const { return {static_cast<float>(image_.width()), static_cast<float>(image_.height())}; }
     /// The pixels.
     const Image& getImage() const { return image_; }
     /// Replaces the pixels (renderers upload them again on next use); an empty image is allowed.

@@ -26,7 +26,9 @@ void CBaseLayer::keyBackClicked()
         CSceneManager::sharedManager()->runPrevScene();
 }
 
-void CBaseLayer::keyMenuClicked() {}
+void CBaseLayer::keyMenuClicked()
+{
+}
 
 void CBaseLayer::onPause()
 {

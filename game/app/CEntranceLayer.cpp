@@ -46,9 +46,9 @@ bool CEntranceLayer::init()
     title->setPosition(CDisplay::left, titleY);
     title->setOpacity(100);
     addChild(title, INT_MAX);
-    title->runAction(zen::Spawn::create(
-        zen::EaseBackOut::create(zen::MoveTo::create(0.2f, zen::Vec2{CDisplay::cx, titleY})),
-        zen::FadeTo::create(0.2f, 255)));
+    title->runAction(
+        zen::Spawn::create(zen::EaseBackOut::create(zen::MoveTo::create(0.2f, zen::Vec2{CDisplay::cx, titleY})),
+                           zen::FadeTo::create(0.2f, 255)));
 
     zen::Sprite* press = zen::Sprite::create("comm/press.png");
     if (!press)

@@ -7,7 +7,7 @@
 namespace zen {
 class Sprite;
 class Touch;
-}
+} // namespace zen
 
 /// The entrance screen (scene tag 1): background, hero, flying title and a blinking "press" prompt.
 class CEntranceLayer : public CBaseLayer {

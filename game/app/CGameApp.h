@@ -50,7 +50,7 @@ public:
 private:
     void step(const char* name);
 
-    zen::Renderer* m_pRenderer = nullptr; ///< the host's view, not owned
+    zen::Renderer* m_pRenderer = nullptr;  ///< the host's view, not owned
     SceneTag m_eFirstScene = SCENE_SPLASH; ///< the screen shown at start-up
     StepObserver m_fnStepObserver;         ///< start-up step observer
     bool m_bLaunched = false;              ///< the launch hook has run

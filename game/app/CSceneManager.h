@@ -66,7 +66,7 @@ private:
     /// The tag that going back leads to; pops it from the back stack.
     SceneTag popPrevTag();
 
-    SceneTag m_eCurrentTag = SCENE_NONE;              ///< the screen shown now
-    std::map<SceneTag, LayerFactory> m_mapFactories;  ///< main-layer factory of each screen
-    std::deque<SceneTag> m_dqSceneRecord;             ///< the back stack
+    SceneTag m_eCurrentTag = SCENE_NONE;             ///< the screen shown now
+    std::map<SceneTag, LayerFactory> m_mapFactories; ///< main-layer factory of each screen
+    std::deque<SceneTag> m_dqSceneRecord;            ///< the back stack
 };

@@ -26,6 +26,6 @@ public:
     CTransitionLayer() = default;
 
 private:
-    bool m_bRecord = false;              ///< record flag passed on to the scene manager
-    SceneTag m_eSceneTag = SCENE_NONE;   ///< target screen
+    bool m_bRecord = false;            ///< record flag passed on to the scene manager
+    SceneTag m_eSceneTag = SCENE_NONE; ///< target screen
 };

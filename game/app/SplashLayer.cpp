@@ -22,7 +22,8 @@ bool SplashLayer::init()
     if (!CBaseLayer::init())
         return false;
 
-    zen::LayerColor* white = zen::LayerColor::create(zen::Color4B{255, 255, 255, 255}, CDisplay::width, CDisplay::height);
+    zen::LayerColor* white = zen::LayerColor::create(zen::Color4B{255, 255, 255, 255}, CDisplay::width,
+                                                     CDisplay::height);
     if (white) {
         white->setPosition(CDisplay::left, CDisplay::bottom);
         addChild(white);

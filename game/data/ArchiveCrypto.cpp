@@ -151,10 +151,9 @@ std::string ArchiveCrypto::sealArchive(std::string_view text)
 {
     const std::string& key = archiveKey();
     uint32_t cipherLength = 0;
-    unsigned char* cipher = encryptXXTEA(reinterpret_cast<const unsigned char*>(text.data()),
-                                         static_cast<uint32_t>(text.size()),
-                                         reinterpret_cast<const unsigned char*>(key.data()),
-                                         static_cast<uint32_t>(key.size()), &cipherLength);
+    unsigned char* cipher = encryptXXTEA(
+        reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size()),
+        reinterpret_cast<const unsigned char*>(key.data()), static_cast<uint32_t>(key.size()), &cipherLength);
     // The length word is a signed 32-bit number in the file.
     if (!cipher || cipherLength > 0x7FFFFFFFu) {
         std::free(cipher);
@@ -194,10 +193,9 @@ bool ArchiveCrypto::openArchive(std::string_view fileBytes, std::string& text)
 
     const std::string& key = archiveKey();
     uint32_t plainLength = 0;
-    unsigned char* plain = decryptXXTEA(reinterpret_cast<const unsigned char*>(cipher.data()),
-                                        static_cast<uint32_t>(cipher.size()),
-                                        reinterpret_cast<const unsigned char*>(key.data()),
-                                        static_cast<uint32_t>(key.size()), &plainLength);
+    unsigned char* plain = decryptXXTEA(
+        reinterpret_cast<const unsigned char*>(cipher.data()), static_cast<uint32_t>(cipher.size()),
+        reinterpret_cast<const unsigned char*>(key.data()), static_cast<uint32_t>(key.size()), &plainLength);
     if (!plain)
         return false;
     text.assign(reinterpret_cast<const char*>(plain), plainLength);

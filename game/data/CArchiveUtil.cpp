@@ -10,10 +10,16 @@
 CArchiveUtil CArchiveUtil::m_obInstance;
 GlobalConfigData CArchiveUtil::GlobalConfig;
 
-CArchiveUtil* CArchiveUtil::sharedArchive() { return &m_obInstance; }
+CArchiveUtil* CArchiveUtil::sharedArchive()
+{
+    return &m_obInstance;
+}
 
 // The archive object seeds the process-wide generator once, before start-up.
-CArchiveUtil::CArchiveUtil() { seedRandomWithTime(); }
+CArchiveUtil::CArchiveUtil()
+{
+    seedRandomWithTime();
+}
 
 CArchiveUtil::~CArchiveUtil() = default;
 
@@ -83,7 +89,10 @@ std::vector<BossDropData> parseBossDrops(const std::string& text)
 }
 
 // Data files count attributes, heroes, advance types and articles from 1.
-int fileNumberToValue(int number) { return number == INT_MIN ? INT_MIN : number - 1; }
+int fileNumberToValue(int number)
+{
+    return number == INT_MIN ? INT_MIN : number - 1;
+}
 
 template <typename Fn>
 void loadFile(const char* path, Fn&& fromJson)
@@ -395,8 +404,14 @@ std::vector<int> intArray(const zen::Json& value)
     return out;
 }
 
-long long petTypeKey(long long type, bool rare) { return (type + 1) * 10 + (rare ? 1 : 0); }
-long long advanceKey(long long id, long long advanceType) { return id * 100 + advanceType; }
+long long petTypeKey(long long type, bool rare)
+{
+    return (type + 1) * 10 + (rare ? 1 : 0);
+}
+long long advanceKey(long long id, long long advanceType)
+{
+    return id * 100 + advanceType;
+}
 
 } // namespace
 

@@ -431,12 +431,12 @@ private:
     // [SECTION] Player archive, progression rules and power (private fields)
     /// One hero's record in the archive.
     struct ActorRecord {
-        bool locked = true;                 ///< not bought; a locked hero is not saved
-        ActorType actorId = ACTOR_COUNT;    ///< its own index once loaded
-        int level = 0;                      ///< level (0-based)
-        int exp = 0;                        ///< experience within the level
-        BulletAttr bulletAttr = BULLET_ATTR_NONE;  ///< bullet attribute
-        int advanceLevels[ADVANCE_COUNT] = {};     ///< level of each ability
+        bool locked = true;                       ///< not bought; a locked hero is not saved
+        ActorType actorId = ACTOR_COUNT;          ///< its own index once loaded
+        int level = 0;                            ///< level (0-based)
+        int exp = 0;                              ///< experience within the level
+        BulletAttr bulletAttr = BULLET_ATTR_NONE; ///< bullet attribute
+        int advanceLevels[ADVANCE_COUNT] = {};    ///< level of each ability
     };
     /// The hero record, or null for a value outside the heroes.
     ActorRecord* actorRecord(ActorType actor);

@@ -45,8 +45,8 @@ private:
     CPowerSchedule();
     ~CPowerSchedule() override;
 
-    int interval = 0;                        ///< seconds counted towards the next point
-    zen::Scheduler* m_pScheduler = nullptr;  ///< where the tick is registered, null when stopped
+    int interval = 0;                       ///< seconds counted towards the next point
+    zen::Scheduler* m_pScheduler = nullptr; ///< where the tick is registered, null when stopped
 
     static CPowerSchedule* m_pInstance;
     static std::mutex m_obMutex;

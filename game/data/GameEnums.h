@@ -111,20 +111,20 @@ enum SaleType : int {
 
 /// The screens the scene manager can show (5 and 6 are not assigned).
 enum SceneTag : int {
-    SCENE_SPLASH = 0,         ///< SplashLayer
-    SCENE_ENTRANCE = 1,       ///< CEntranceLayer
-    SCENE_GAME = 2,           ///< CGameLayer
-    SCENE_GAME_SHOP = 3,      ///< CGameShopLayer, the pre-run shop
-    SCENE_CLOSING = 4,        ///< CClosingLayer
-    SCENE_SELECT_ACTOR = 7,   ///< CSelectActor
-    SCENE_RANK_LIST = 8,      ///< CRankListLayer, the home screen
-    SCENE_PERSON_INFO = 9,    ///< CPersonInfoLayer
-    SCENE_PET = 10,           ///< CPetLayer
-    SCENE_PET_FUSION = 11,    ///< ConfusionLayer
-    SCENE_PET_PROPERTY = 12,  ///< CPetProperty
-    SCENE_STORY = 13,         ///< CGameStory
-    SCENE_LOTTERY = 14,       ///< CLotteryLayer
-    SCENE_NONE = 15,          ///< no screen yet (initial current tag)
+    SCENE_SPLASH = 0,        ///< SplashLayer
+    SCENE_ENTRANCE = 1,      ///< CEntranceLayer
+    SCENE_GAME = 2,          ///< CGameLayer
+    SCENE_GAME_SHOP = 3,     ///< CGameShopLayer, the pre-run shop
+    SCENE_CLOSING = 4,       ///< CClosingLayer
+    SCENE_SELECT_ACTOR = 7,  ///< CSelectActor
+    SCENE_RANK_LIST = 8,     ///< CRankListLayer, the home screen
+    SCENE_PERSON_INFO = 9,   ///< CPersonInfoLayer
+    SCENE_PET = 10,          ///< CPetLayer
+    SCENE_PET_FUSION = 11,   ///< ConfusionLayer
+    SCENE_PET_PROPERTY = 12, ///< CPetProperty
+    SCENE_STORY = 13,        ///< CGameStory
+    SCENE_LOTTERY = 14,      ///< CLotteryLayer
+    SCENE_NONE = 15,         ///< no screen yet (initial current tag)
 };
 
 /// The hero's life state.

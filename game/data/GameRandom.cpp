@@ -6,7 +6,10 @@
 
 #include "engine/base/Clock.h"
 
-void seedRandom(long seed) { srand48(seed); }
+void seedRandom(long seed)
+{
+    srand48(seed);
+}
 
 void seedRandomWithTime()
 {
@@ -14,9 +17,15 @@ void seedRandomWithTime()
     (void)lrand48();
 }
 
-long randomNext31() { return lrand48(); }
+long randomNext31()
+{
+    return lrand48();
+}
 
-double randomDraw() { return static_cast<double>(lrand48()) / 2147483648.0; }
+double randomDraw()
+{
+    return static_cast<double>(lrand48()) / 2147483648.0;
+}
 
 int randomIntBetween(int a, int b)
 {
@@ -74,6 +83,5 @@ int weightedChoiceIndex(const std::vector<int>& weights, double draw)
 
 int weightedChoiceIndex(const std::vector<std::pair<int, int>>& pairs, double draw)
 {
-    return chooseWeighted(pairs.size(), draw,
-                          [&](std::size_t i) { return static_cast<int64_t>(pairs[i].second); });
+    return chooseWeighted(pairs.size(), draw, [&](std::size_t i) { return static_cast<int64_t>(pairs[i].second); });
 }

@@ -129,11 +129,12 @@ bool CAttribute::init()
         m_aChoices[i]->setTag(i);
         m_aChoices[i]->setPosition((0.15f + static_cast<float>(i) * 0.23f) * bg.width, 0.5f * bg.height);
         // An attribute the game cannot name is not offered: its tip would read as nonsense.
-        m_aChoices[i]->setEnabled(CArchiveUtil::sharedArchive()->getAttrIntroduce(static_cast<BulletAttr>(i + 1)) != nullptr);
+        m_aChoices[i]->setEnabled(CArchiveUtil::sharedArchive()->getAttrIntroduce(static_cast<BulletAttr>(i + 1)) !=
+                                  nullptr);
         menu->addChild(m_aChoices[i]);
     }
-    m_pDescribeButton =
-        CMenuItemSimple::createWithSpriteFrameName("item_find.png", this, zen::toSelCallFuncO(&CAttribute::menu_describe));
+    m_pDescribeButton = CMenuItemSimple::createWithSpriteFrameName("item_find.png", this,
+                                                                   zen::toSelCallFuncO(&CAttribute::menu_describe));
     m_pCloseButton = CMenuItemSimple::createWithSpriteFrameName("close_item_property.png", this,
                                                                 zen::toSelCallFuncO(&CAttribute::menu_close));
     if (!m_pDescribeButton || !m_pCloseButton)

@@ -9,7 +9,7 @@ namespace zen {
 class LabelTrueType;
 class MenuItem;
 class Sprite;
-}
+} // namespace zen
 class CIntensify;
 
 /// A pop-up on the running scene (z 10, above the upgrade panel that opened it). A button asks
@@ -66,13 +66,13 @@ public:
 private:
     void refreshDiamond();
 
-    zen::RefPtr<CIntensify> m_pOwner;                ///< upgrade panel to tell about a change
-    BulletAttr m_eChosen = BULLET_ATTR_NONE;         ///< attribute being chosen
-    bool m_bSheetLoaded = false;                     ///< this panel loaded the sheet
-    bool m_bObserving = false;                       ///< registered for "diamond_change"
-    zen::LabelTrueType* m_pDiamondLabel = nullptr;   ///< child of the diamond counter
-    zen::LabelTrueType* m_pIntroLabel = nullptr;     ///< child of the introduction box
-    zen::MenuItem* m_aChoices[kChoiceCount] = {};    ///< children of the menu
-    zen::MenuItem* m_pDescribeButton = nullptr;      ///< child of the menu
-    zen::MenuItem* m_pCloseButton = nullptr;         ///< child of the menu
+    zen::RefPtr<CIntensify> m_pOwner;              ///< upgrade panel to tell about a change
+    BulletAttr m_eChosen = BULLET_ATTR_NONE;       ///< attribute being chosen
+    bool m_bSheetLoaded = false;                   ///< this panel loaded the sheet
+    bool m_bObserving = false;                     ///< registered for "diamond_change"
+    zen::LabelTrueType* m_pDiamondLabel = nullptr; ///< child of the diamond counter
+    zen::LabelTrueType* m_pIntroLabel = nullptr;   ///< child of the introduction box
+    zen::MenuItem* m_aChoices[kChoiceCount] = {};  ///< children of the menu
+    zen::MenuItem* m_pDescribeButton = nullptr;    ///< child of the menu
+    zen::MenuItem* m_pCloseButton = nullptr;       ///< child of the menu
 };

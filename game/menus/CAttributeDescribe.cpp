@@ -21,8 +21,8 @@ zen::Vec2 inside(const zen::Node* node, float fx, float fy)
 } // namespace
 
 const char* const CAttributeDescribe::kPictures[kPictureCount] = {"empty_property_desc.png", "fire_property_desc.png",
-                                                                  "electri_property_desc.png", "water_property_desc.png",
-                                                                  "dark_property_desc.png"};
+                                                                  "electri_property_desc.png",
+                                                                  "water_property_desc.png", "dark_property_desc.png"};
 
 CAttributeDescribe* CAttributeDescribe::create()
 {

@@ -6,7 +6,7 @@
 namespace zen {
 class MenuItem;
 class Sprite;
-}
+} // namespace zen
 
 /// A pop-up on the running scene (z 10, above the attribute panel), closed by its button.
 class CAttributeDescribe : public CModalLayer {

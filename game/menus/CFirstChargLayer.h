@@ -11,7 +11,7 @@ namespace zen {
 class LabelTrueType;
 class MenuItem;
 class Sprite;
-}
+} // namespace zen
 
 /// A pop-up that follows the archive's first-charge state: 0 offers the charge (host pack 6),
 /// 1 offers the gift, 2 shows the gift as taken. The game shop adds it on top of itself.
@@ -81,8 +81,8 @@ private:
     void showBox(const std::string& text, MsgButtonType left, MsgButtonType right,
                  void (CFirstChargLayer::*onRight)(zen::Ref*));
 
-    bool m_bObserving = false;                  ///< registered for "diamond_change"
-    zen::MenuItem* m_aButtons[3] = {};          ///< children of the menu, by state
+    bool m_bObserving = false;                   ///< registered for "diamond_change"
+    zen::MenuItem* m_aButtons[3] = {};           ///< children of the menu, by state
     zen::LabelTrueType* m_pPriceLabel = nullptr; ///< child of the state-0 button
     zen::LabelTrueType* m_pTipLabel = nullptr;   ///< child of the panel
     zen::MenuItem* m_pCloseButton = nullptr;     ///< child of the menu

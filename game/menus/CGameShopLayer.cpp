@@ -40,8 +40,8 @@ constexpr const char* kGoldChange = "gold_change";
 constexpr const char* kFont = "Arial";
 constexpr float kCellSpacing = 1.1f;    // cells sit 1.1 cell sizes apart
 constexpr float kDescribeWidth = 330.f; // the description wraps to this width
-constexpr float kCellPictureFit = 86.f;  // a cell's icon or bullet is scaled to fit this square
-constexpr float kPreviewFit = 116.f;     // the preview is scaled to fit this square
+constexpr float kCellPictureFit = 86.f; // a cell's icon or bullet is scaled to fit this square
+constexpr float kPreviewFit = 116.f;    // the preview is scaled to fit this square
 constexpr int kBlessKinds = 7;          // blessings 0..6 can be drawn
 
 zen::Vec2 inside(const zen::Node* node, float fx, float fy)
@@ -109,9 +109,18 @@ void playTouch()
 const int CGameShopLayer::itemMask[kCellCount] = {2, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1, 0};
 
 const CGameShopLayer::CountText CGameShopLayer::kCountTexts[kCellCount] = {
-    &CGameShopLayer::getBulletLevel, nullptr, &CGameShopLayer::getLight, &CGameShopLayer::getDecelerate,
-    &CGameShopLayer::getBless, &CGameShopLayer::getSprint, &CGameShopLayer::getDieSprint, &CGameShopLayer::getRelay,
-    nullptr, nullptr, nullptr, nullptr,
+    &CGameShopLayer::getBulletLevel,
+    nullptr,
+    &CGameShopLayer::getLight,
+    &CGameShopLayer::getDecelerate,
+    &CGameShopLayer::getBless,
+    &CGameShopLayer::getSprint,
+    &CGameShopLayer::getDieSprint,
+    &CGameShopLayer::getRelay,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 CGameShopLayer* CGameShopLayer::create()
@@ -204,8 +213,8 @@ bool CGameShopLayer::init()
 
 bool CGameShopLayer::buildTopBar(zen::Menu* menu)
 {
-    m_pBackButton =
-        CMenuItemSimple::createWithSpriteFrameName("btn_back.png", this, zen::toSelCallFuncO(&CGameShopLayer::onBack));
+    m_pBackButton = CMenuItemSimple::createWithSpriteFrameName("btn_back.png", this,
+                                                               zen::toSelCallFuncO(&CGameShopLayer::onBack));
     zen::Sprite* pan = zen::Sprite::createWithSpriteFrameName("shop_gold_pan.png");
     m_pAddGoldButton = CMenuItemSimple::createWithSpriteFrameName("btn_add_coin.png", this,
                                                                   zen::toSelCallFuncO(&CGameShopLayer::onAddGold));
@@ -229,7 +238,8 @@ bool CGameShopLayer::buildTopBar(zen::Menu* menu)
 bool CGameShopLayer::buildInfoPanel(zen::Menu* menu)
 {
     m_pTitleLabel = zen::LabelTrueType::create("", kFont, 35.f);
-    m_pDescribeLabel = zen::LabelTrueType::create("", kFont, 20.f, zen::Size{kDescribeWidth, 0.f}, zen::TextAlign::Left);
+    m_pDescribeLabel = zen::LabelTrueType::create("", kFont, 20.f, zen::Size{kDescribeWidth, 0.f},
+                                                  zen::TextAlign::Left);
     m_pPriceLabel = zen::LabelTrueType::create("", kFont, 25.f);
     zen::Sprite* coin = zen::Sprite::createWithSpriteFrameName("shop_price_coin.png");
     if (!m_pTitleLabel || !m_pDescribeLabel || !m_pPriceLabel || !coin)
@@ -254,7 +264,8 @@ bool CGameShopLayer::buildInfoPanel(zen::Menu* menu)
     m_pNextLevelLabel = zen::LabelTrueType::create("", kFont, 22.f);
     if (!buyPicture || !m_pIntensifyWord || !m_pPurchaseWord || !m_pPreview || !m_pNextLevelLabel)
         return false;
-    m_pBuyButton = CMenuItemSimple::createWithSprite(buyPicture, this, zen::toSelCallFuncO(&CGameShopLayer::onPurchase));
+    m_pBuyButton = CMenuItemSimple::createWithSprite(buyPicture, this,
+                                                     zen::toSelCallFuncO(&CGameShopLayer::onPurchase));
     if (!m_pBuyButton)
         return false;
     m_pBuyButton->setPosition(screenAt(0.775f, 0.765f));
@@ -285,9 +296,10 @@ zen::Sprite* CGameShopLayer::makeCellPicture(int cell, const char* frame, zen::S
     if (!picture)
         return nullptr;
     const ActorType actor = CStartBottomNode::mainActor();
-    const std::string file =
-        cell == kCellBullet ? bulletFile(actor, CArchiveUtil::sharedArchive()->getAdvanceLevel(actor, ADVANCE_BULLET))
-                            : iconFile(cell);
+    const std::string file = cell == kCellBullet
+                                 ? bulletFile(actor,
+                                              CArchiveUtil::sharedArchive()->getAdvanceLevel(actor, ADVANCE_BULLET))
+                                 : iconFile(cell);
     zen::Sprite* icon = zen::Sprite::create(file);
     if (!icon)
         return nullptr;

@@ -15,7 +15,7 @@ class Menu;
 class MenuItem;
 class ParticleSystem;
 class Sprite;
-}
+} // namespace zen
 class CStartBottomNode;
 
 /// Main layer of the ready screen (SCENE_GAME_SHOP). One selectable cell is always selected;
@@ -101,7 +101,10 @@ public:
     /// The count label of a cell, or null when it has none.
     zen::LabelTrueType* getCountLabel(int cell) const;
     /// The bullet picture on cell 0's normal (0) or selected (1) picture.
-    zen::Sprite* getBulletPicture(int which) const { return which == 0 || which == 1 ? m_pBulletPictures[which] : nullptr; }
+    zen::Sprite* getBulletPicture(int which) const
+    {
+        return which == 0 || which == 1 ? m_pBulletPictures[which] : nullptr;
+    }
     zen::MenuItem* getBuyButton() const { return m_pBuyButton; }
     zen::MenuItem* getBackButton() const { return m_pBackButton; }
     zen::MenuItem* getAddGoldButton() const { return m_pAddGoldButton; }
@@ -126,11 +129,11 @@ private:
     using CountText = std::string (CGameShopLayer::*)() const;
     /// One cell of the grid.
     struct Cell {
-        zen::MenuItem* button = nullptr;        ///< child of the menu; null for the empty cell
-        zen::RefPtr<zen::Sprite> normal;        ///< the picture at rest (selectable cells)
-        zen::RefPtr<zen::Sprite> selected;      ///< the picture while selected (selectable cells)
-        zen::LabelTrueType* count = nullptr;    ///< child of the button, or null
-        CountText countText = nullptr;          ///< the count's text, or null
+        zen::MenuItem* button = nullptr;     ///< child of the menu; null for the empty cell
+        zen::RefPtr<zen::Sprite> normal;     ///< the picture at rest (selectable cells)
+        zen::RefPtr<zen::Sprite> selected;   ///< the picture while selected (selectable cells)
+        zen::LabelTrueType* count = nullptr; ///< child of the button, or null
+        CountText countText = nullptr;       ///< the count's text, or null
     };
     static const CountText kCountTexts[kCellCount];
 
@@ -166,10 +169,10 @@ private:
     zen::LabelTrueType* m_pPriceLabel = nullptr;
     zen::LabelTrueType* m_pDescribeLabel = nullptr;
     zen::LabelTrueType* m_pNextLevelLabel = nullptr; ///< child of the buy button
-    zen::Sprite* m_pPreview = nullptr;           ///< child of the buy button
-    zen::Sprite* m_pIntensifyWord = nullptr;     ///< child of the buy button
-    zen::Sprite* m_pPurchaseWord = nullptr;      ///< child of the buy button
-    zen::Sprite* m_pSelectFrame = nullptr;       ///< child of the layer
-    zen::ParticleSystem* m_pStar = nullptr;      ///< child of the layer, over cell 10
-    CStartBottomNode* m_pStartNode = nullptr;    ///< child of the layer
+    zen::Sprite* m_pPreview = nullptr;               ///< child of the buy button
+    zen::Sprite* m_pIntensifyWord = nullptr;         ///< child of the buy button
+    zen::Sprite* m_pPurchaseWord = nullptr;          ///< child of the buy button
+    zen::Sprite* m_pSelectFrame = nullptr;           ///< child of the layer
+    zen::ParticleSystem* m_pStar = nullptr;          ///< child of the layer, over cell 10
+    CStartBottomNode* m_pStartNode = nullptr;        ///< child of the layer
 };

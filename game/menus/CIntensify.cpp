@@ -82,7 +82,7 @@ CIntensify::ItemText readItem(const zen::PlistValue* dict, int n)
 } // namespace
 
 const char* const CIntensify::kAttrIcons[BULLET_ATTR_COUNT] = {"icon_empty.png", "icon_fire.png", "icon_water.png",
-                                                                "icon_electri.png", "icon_dark.png"};
+                                                               "icon_electri.png", "icon_dark.png"};
 
 // [SECTION] Building and texts
 
@@ -192,8 +192,8 @@ bool CIntensify::buildCommon()
 {
     m_pBackground = zen::Sprite::create("comm/background1.png");
     m_pMenu = zen::Menu::create();
-    m_pCloseButton =
-        CMenuItemSimple::createWithImage("comm/btn_close.png", this, zen::toSelCallFuncO(&CIntensify::menu_close));
+    m_pCloseButton = CMenuItemSimple::createWithImage("comm/btn_close.png", this,
+                                                      zen::toSelCallFuncO(&CIntensify::menu_close));
     if (!m_pBackground || !m_pMenu || !m_pCloseButton)
         return false;
     m_pBackground->setPosition(CDisplay::cx, CDisplay::cy);
@@ -289,7 +289,7 @@ bool CIntensify::buildSlot(int slot, int cell)
     frame->addChild(view.price);
 
     const int level = CArchiveUtil::sharedArchive()->getAdvanceLevel(CArchiveUtil::sharedArchive()->getFirstActor(),
-                                                                       m_aSlots[slot].type);
+                                                                     m_aSlots[slot].type);
     const int shown = std::clamp(level, 0, kPointCount);
     for (int i = 0; i < kPointCount; ++i) {
         view.points[i] = zen::Sprite::createWithSpriteFrameName(i < shown ? "light_point.png" : "normal_point.png");
@@ -359,8 +359,8 @@ bool CIntensify::initBless()
 {
     zen::Sprite* icon = zen::Sprite::createWithSpriteFrameName("bless_icon.png");
     const float bgW = m_pBackground->getContentSize().width;
-    zen::LabelTrueType* heading =
-        zen::LabelTrueType::create(m_strBlessingViewDesc, kFont, 27.f, zen::Size{0.65f * bgW, 0.f}, zen::TextAlign::Left);
+    zen::LabelTrueType* heading = zen::LabelTrueType::create(m_strBlessingViewDesc, kFont, 27.f,
+                                                             zen::Size{0.65f * bgW, 0.f}, zen::TextAlign::Left);
     if (!icon || !heading)
         return false;
     icon->setScale(0.8f);
@@ -381,8 +381,8 @@ bool CIntensify::initBless()
             frame->addChild(picture);
         }
         const float width = frame->getContentSize().width;
-        m_aBlessTitles[i] =
-            zen::LabelTrueType::create(text.desc, kFont, kTitleSize, zen::Size{0.4f * width, 0.f}, zen::TextAlign::Left);
+        m_aBlessTitles[i] = zen::LabelTrueType::create(text.desc, kFont, kTitleSize, zen::Size{0.4f * width, 0.f},
+                                                       zen::TextAlign::Left);
         if (!m_aBlessTitles[i])
             return false;
         m_aBlessTitles[i]->setAnchorPoint(zen::Vec2{0.f, 0.5f});
@@ -404,8 +404,8 @@ bool CIntensify::getIntensifyData(int slot, float* out3) const
     }
     const SlotData& data = m_aSlots[slot];
     CArchiveUtil* archive = CArchiveUtil::sharedArchive();
-    const float level =
-        static_cast<float>(std::clamp(archive->getAdvanceLevel(archive->getFirstActor(), data.type), 0, kPointCount));
+    const float level = static_cast<float>(
+        std::clamp(archive->getAdvanceLevel(archive->getFirstActor(), data.type), 0, kPointCount));
     out3[0] = data.base2 + data.advance2 * level;
     out3[1] = out3[0] + data.advance2;
     out3[2] = data.initConsume + data.consumeInc * level;

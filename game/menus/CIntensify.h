@@ -15,7 +15,7 @@ class MenuItem;
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace zen
 class IntensifyMsgBox;
 
 /// A full-screen pop-up on the running scene (z 10). In the upgrade mode slots 0 to 3 hold the
@@ -140,11 +140,11 @@ public:
 
 private:
     struct SlotView {
-        zen::MenuItem* item = nullptr;          ///< child of the menu
-        zen::LabelTrueType* title = nullptr;    ///< child of the frame
-        zen::LabelTrueType* price = nullptr;    ///< child of the frame
-        zen::Sprite* coin = nullptr;            ///< child of the frame
-        zen::Sprite* points[kPointCount] = {};  ///< children of the frame
+        zen::MenuItem* item = nullptr;         ///< child of the menu
+        zen::LabelTrueType* title = nullptr;   ///< child of the frame
+        zen::LabelTrueType* price = nullptr;   ///< child of the frame
+        zen::Sprite* coin = nullptr;           ///< child of the frame
+        zen::Sprite* points[kPointCount] = {}; ///< children of the frame
     };
 
     bool loadTexts();
@@ -159,27 +159,27 @@ private:
     void showPrice(int slot, int level);
     void refreshGold();
 
-    _IntensifyType m_eType = INTENSIFY_UPGRADE;      ///< mode
-    ItemText m_aItems[kItemCount];                   ///< item texts
-    SlotData m_aSlots[kSlotCount];                   ///< upgrade slots
-    int m_nSlotUsed = 0;                             ///< slots filled
-    std::string m_strBlessingViewDesc;               ///< blessing page heading
-    std::string m_aAttrDesc[BULLET_ATTR_COUNT];      ///< attribute descriptions
-    std::string m_strAttrTitle;                      ///< title of the attribute item
-    bool m_bSheetLoaded = false;                     ///< the sheet is ours to unload
-    bool m_bObserving = false;                       ///< registered for "gold_change"
-    int m_nShownAttr = 0;                            ///< attribute the attribute item shows
+    _IntensifyType m_eType = INTENSIFY_UPGRADE; ///< mode
+    ItemText m_aItems[kItemCount];              ///< item texts
+    SlotData m_aSlots[kSlotCount];              ///< upgrade slots
+    int m_nSlotUsed = 0;                        ///< slots filled
+    std::string m_strBlessingViewDesc;          ///< blessing page heading
+    std::string m_aAttrDesc[BULLET_ATTR_COUNT]; ///< attribute descriptions
+    std::string m_strAttrTitle;                 ///< title of the attribute item
+    bool m_bSheetLoaded = false;                ///< the sheet is ours to unload
+    bool m_bObserving = false;                  ///< registered for "gold_change"
+    int m_nShownAttr = 0;                       ///< attribute the attribute item shows
 
-    zen::Sprite* m_pBackground = nullptr;            ///< child
-    zen::Menu* m_pMenu = nullptr;                    ///< child of the background (also the model menu)
-    zen::LabelTrueType* m_pGoldLabel = nullptr;      ///< child of the gold counter
-    zen::MenuItem* m_pCloseButton = nullptr;         ///< child of the menu
-    zen::MenuItem* m_pAddGoldButton = nullptr;       ///< child of the menu
-    SlotView m_aViews[kSlotCount];                   ///< upgrade slots' widgets
-    zen::MenuItem* m_pAttrItem = nullptr;            ///< child of the menu
-    zen::Sprite* m_pAttrIcon = nullptr;              ///< child of the attribute item
-    zen::LabelTrueType* m_pAttrDescLabel = nullptr;  ///< child of the attribute frame
-    zen::LabelTrueType* m_pAttrTitle = nullptr;      ///< child of the attribute frame
+    zen::Sprite* m_pBackground = nullptr;                ///< child
+    zen::Menu* m_pMenu = nullptr;                        ///< child of the background (also the model menu)
+    zen::LabelTrueType* m_pGoldLabel = nullptr;          ///< child of the gold counter
+    zen::MenuItem* m_pCloseButton = nullptr;             ///< child of the menu
+    zen::MenuItem* m_pAddGoldButton = nullptr;           ///< child of the menu
+    SlotView m_aViews[kSlotCount];                       ///< upgrade slots' widgets
+    zen::MenuItem* m_pAttrItem = nullptr;                ///< child of the menu
+    zen::Sprite* m_pAttrIcon = nullptr;                  ///< child of the attribute item
+    zen::LabelTrueType* m_pAttrDescLabel = nullptr;      ///< child of the attribute frame
+    zen::LabelTrueType* m_pAttrTitle = nullptr;          ///< child of the attribute frame
     zen::LabelTrueType* m_aBlessTitles[kItemCount] = {}; ///< children of the blessing frames
-    IntensifyMsgBox* m_pMsgBox = nullptr;            ///< open box (it retains this panel and clears this on closing)
+    IntensifyMsgBox* m_pMsgBox = nullptr; ///< open box (it retains this panel and clears this on closing)
 };

@@ -40,9 +40,9 @@ namespace {
 constexpr const char* kFont = "Arial";
 constexpr int kGlyphW = 11, kGlyphH = 16;
 constexpr float kRollFontSize = 25.6f;
-constexpr float kRollSpeed = 60.f;        // ticker, design units per second
-constexpr int kBackPulseTag = 41;         // action tag of the back button's pulse
-constexpr float kDigitScale = 2.f;        // the 11 x 16 digits are drawn twice their size
+constexpr float kRollSpeed = 60.f; // ticker, design units per second
+constexpr int kBackPulseTag = 41;  // action tag of the back button's pulse
+constexpr float kDigitScale = 2.f; // the 11 x 16 digits are drawn twice their size
 const zen::Vec2 kBoardCentre{0.5f, 0.4f};
 const zen::Vec2 kPlayerPoint{0.82f, 0.76f};
 
@@ -53,11 +53,16 @@ struct Prize {
     int value; // prop type, egg kind or amount
 };
 constexpr Prize kPrizes[CLotteryLayer::kPrizeCount] = {
-    {PRIZE_PROP, CONSUME_LIGHT},      {PRIZE_NOTHING, 0},
-    {PRIZE_PET, 1},                   {PRIZE_PET, 0},
-    {PRIZE_GOLD, 500},                {PRIZE_PROP, CONSUME_SPRINT},
-    {PRIZE_PROP, CONSUME_RELAY},      {PRIZE_PROP, CONSUME_DECELERATE},
-    {PRIZE_PROP, CONSUME_DIE_SPRINT}, {PRIZE_DIAMOND, 1},
+    {PRIZE_PROP, CONSUME_LIGHT},
+    {PRIZE_NOTHING, 0},
+    {PRIZE_PET, 1},
+    {PRIZE_PET, 0},
+    {PRIZE_GOLD, 500},
+    {PRIZE_PROP, CONSUME_SPRINT},
+    {PRIZE_PROP, CONSUME_RELAY},
+    {PRIZE_PROP, CONSUME_DECELERATE},
+    {PRIZE_PROP, CONSUME_DIE_SPRINT},
+    {PRIZE_DIAMOND, 1},
 };
 
 zen::Vec2 inside(const zen::Node* node, float fx, float fy)
@@ -75,8 +80,7 @@ std::string numberText(long long value)
 
 zen::LabelFixedWidth* makeDigits(const std::string& text)
 {
-    zen::LabelFixedWidth* label =
-        zen::LabelFixedWidth::create(text, CLotteryLayer::kPriceFont, kGlyphW, kGlyphH, '0');
+    zen::LabelFixedWidth* label = zen::LabelFixedWidth::create(text, CLotteryLayer::kPriceFont, kGlyphW, kGlyphH, '0');
     if (label)
         label->setScale(kDigitScale);
     return label;
@@ -97,7 +101,7 @@ const int CLotteryLayer::PhoneNumHead[kPhoneHeadCount] = {130, 131, 132, 133, 13
                                                           150, 151, 152, 153, 155, 156, 157, 158, 159, 180,
                                                           181, 182, 183, 184, 185, 186, 187, 188, 189};
 const zen::Vec2 CLotteryLayer::LotteryPosition[kPrizeCount] = {
-    {0.25f, 0.58f}, {0.5f, 0.58f},   {0.75f, 0.58f},  {0.75f, 0.445f}, {0.75f, 0.31f},
+    {0.25f, 0.58f},  {0.5f, 0.58f},  {0.75f, 0.58f},  {0.75f, 0.445f}, {0.75f, 0.31f},
     {0.75f, 0.175f}, {0.5f, 0.175f}, {0.25f, 0.175f}, {0.25f, 0.31f},  {0.25f, 0.445f}};
 const zen::Vec2 CLotteryLayer::StartPosition[3] = {{0.1f, 0.6f}, {0.55f, 0.2f}, {0.8f, 0.65f}};
 
@@ -206,8 +210,8 @@ bool CLotteryLayer::buildBoard()
             return false;
         star->setPosition(inside(title, at.x, at.y));
         title->addChild(star);
-        star->runAction(zen::RepeatForever::create(zen::Sequence::create(
-            {zen::ScaleTo::create(0.6f, 1.35f), zen::ScaleTo::create(0.6f, 0.7f)})));
+        star->runAction(zen::RepeatForever::create(
+            zen::Sequence::create({zen::ScaleTo::create(0.6f, 1.35f), zen::ScaleTo::create(0.6f, 0.7f)})));
     }
     describe->setPosition(boardPoint({0.33f, 0.775f}));
     m_pBoard->addChild(describe, 1);
@@ -270,7 +274,8 @@ bool CLotteryLayer::buildButtons()
 
     char name[32];
     std::snprintf(name, sizeof name, "back_actor%d.png", static_cast<int>(m_pArchive->getFirstActor()) + 1);
-    m_pBackItem = CMenuItemSimple::createWithSpriteFrameName(name, this, zen::toSelCallFuncO(&CLotteryLayer::menu_back));
+    m_pBackItem = CMenuItemSimple::createWithSpriteFrameName(name, this,
+                                                             zen::toSelCallFuncO(&CLotteryLayer::menu_back));
     zen::Sprite* tip = zen::Sprite::createWithSpriteFrameName("touch_back_tip.png");
     if (!m_pBackItem || !tip)
         return false;
@@ -280,8 +285,9 @@ bool CLotteryLayer::buildButtons()
     tip->setPosition(boardPoint({0.5f, 0.262f}));
     tip->setOpacity(0);
     m_pBoard->addChild(tip, 4);
-    tip->runAction(zen::RepeatForever::create(zen::Sequence::create(
-        {zen::FadeIn::create(0.5f), zen::DelayTime::create(3.f), zen::FadeOut::create(0.5f), zen::DelayTime::create(2.f)})));
+    tip->runAction(
+        zen::RepeatForever::create(zen::Sequence::create({zen::FadeIn::create(0.5f), zen::DelayTime::create(3.f),
+                                                          zen::FadeOut::create(0.5f), zen::DelayTime::create(2.f)})));
     return true;
 }
 
@@ -450,13 +456,14 @@ void CLotteryLayer::showPrize()
     const float scale = holder->getScale();
     holder->runAction(zen::Sequence::create(
         {zen::DelayTime::create(1.3f), zen::Show::create(),
-         zen::Spawn::create({zen::MoveTo::create(0.6f, boardPoint(kBoardCentre)), zen::ScaleTo::create(0.6f, 1.2f * scale)}),
+         zen::Spawn::create(
+             {zen::MoveTo::create(0.6f, boardPoint(kBoardCentre)), zen::ScaleTo::create(0.6f, 1.2f * scale)}),
          zen::DelayTime::create(0.8f),
-         zen::Spawn::create({zen::MoveTo::create(0.5f, boardPoint(kPlayerPoint)), zen::ScaleTo::create(0.5f, 0.2f * scale),
-                             zen::FadeOut::create(0.5f)}),
+         zen::Spawn::create({zen::MoveTo::create(0.5f, boardPoint(kPlayerPoint)),
+                             zen::ScaleTo::create(0.5f, 0.2f * scale), zen::FadeOut::create(0.5f)}),
          zen::CallFunc::create(this, &CLotteryLayer::onPrizeShown), zen::RemoveSelf::create()}));
-    m_pHighlight->runAction(zen::Sequence::create(
-        {zen::DelayTime::create(0.8f), zen::Blink::create(0.5f, 3), zen::Show::create()}));
+    m_pHighlight->runAction(
+        zen::Sequence::create({zen::DelayTime::create(0.8f), zen::Blink::create(0.5f, 3), zen::Show::create()}));
 }
 
 void CLotteryLayer::onPrizeShown()
@@ -528,7 +535,7 @@ void CLotteryLayer::updateRoll()
     m_pRollLabel->setString(generateRollInfo());
     m_pRollLabel->setPosition(CDisplay::width, 0.5f * RollHeight);
     const float travel = CDisplay::width + m_pRollLabel->getContentSize().width * m_pRollLabel->getScaleX();
-    m_pRollLabel->runAction(zen::Sequence::create(
-        {zen::MoveBy::create(travel / kRollSpeed, zen::Vec2{-travel, 0.f}),
-         zen::DelayTime::create(randomFloatBetween(1.f, 5.f)), zen::CallFunc::create(this, &CLotteryLayer::updateRoll)}));
+    m_pRollLabel->runAction(zen::Sequence::create({zen::MoveBy::create(travel / kRollSpeed, zen::Vec2{-travel, 0.f}),
+                                                   zen::DelayTime::create(randomFloatBetween(1.f, 5.f)),
+                                                   zen::CallFunc::create(this, &CLotteryLayer::updateRoll)}));
 }

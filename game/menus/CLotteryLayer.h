@@ -14,7 +14,7 @@ class MenuItem;
 class Node;
 class Ref;
 class Sprite;
-}
+} // namespace zen
 class CArchiveUtil;
 
 /// The lottery scene's main layer. A draw is paid, drawn, granted and saved at once; the run of
@@ -141,26 +141,26 @@ private:
     zen::Vec2 boardPoint(const zen::Vec2& fraction) const;
 
     CArchiveUtil* m_pArchive = nullptr;
-    bool m_bSheetLoaded = false;       ///< lottery.plist is loaded
-    bool m_bGlowSheetLoaded = false;   ///< lottery_result_bkg.plist is loaded
-    zen::LabelFixedWidth* m_pGoldLabel = nullptr;     ///< child of the gold counter
-    zen::LabelFixedWidth* m_pDiamondLabel = nullptr;  ///< child of the diamond counter
-    int m_nShownGold = -1;             ///< gold the counter shows
-    int m_nShownDiamond = -1;          ///< diamonds the counter shows
-    zen::Sprite* m_pBoard = nullptr;   ///< child
-    zen::Sprite* m_pHighlight = nullptr;  ///< child of the board
-    zen::Sprite* m_aPrizes[kPrizeCount] = {};  ///< children of the board
-    zen::RefPtr<zen::Node> m_pShownPrize;      ///< the flying prize (child of the board) while shown
-    int m_nDrawKind = 0;               ///< 0 normal, 1 advanced
-    int m_nResult = -1;                ///< prize index of the last draw
-    int m_nPosition = 1;               ///< prize index the highlight stands on
-    int m_nSlowCounter = 0;            ///< slow steps taken
-    int m_nFastSteps = 0;              ///< fast steps left
-    int m_nPetStyle = 0;               ///< picture number of the pet won last
-    bool m_bPetRare = false;           ///< rare flag of the pet won last
-    bool m_bDrawing = false;           ///< a draw is being shown
-    zen::MenuItem* m_aDrawItems[2] = {};  ///< children of the menu
-    zen::MenuItem* m_pBackItem = nullptr; ///< child of the menu
-    zen::LayerColor* m_pRollStrip = nullptr;  ///< child
-    zen::LabelTrueType* m_pRollLabel = nullptr; ///< child of the strip
+    bool m_bSheetLoaded = false;                     ///< lottery.plist is loaded
+    bool m_bGlowSheetLoaded = false;                 ///< lottery_result_bkg.plist is loaded
+    zen::LabelFixedWidth* m_pGoldLabel = nullptr;    ///< child of the gold counter
+    zen::LabelFixedWidth* m_pDiamondLabel = nullptr; ///< child of the diamond counter
+    int m_nShownGold = -1;                           ///< gold the counter shows
+    int m_nShownDiamond = -1;                        ///< diamonds the counter shows
+    zen::Sprite* m_pBoard = nullptr;                 ///< child
+    zen::Sprite* m_pHighlight = nullptr;             ///< child of the board
+    zen::Sprite* m_aPrizes[kPrizeCount] = {};        ///< children of the board
+    zen::RefPtr<zen::Node> m_pShownPrize;            ///< the flying prize (child of the board) while shown
+    int m_nDrawKind = 0;                             ///< 0 normal, 1 advanced
+    int m_nResult = -1;                              ///< prize index of the last draw
+    int m_nPosition = 1;                             ///< prize index the highlight stands on
+    int m_nSlowCounter = 0;                          ///< slow steps taken
+    int m_nFastSteps = 0;                            ///< fast steps left
+    int m_nPetStyle = 0;                             ///< picture number of the pet won last
+    bool m_bPetRare = false;                         ///< rare flag of the pet won last
+    bool m_bDrawing = false;                         ///< a draw is being shown
+    zen::MenuItem* m_aDrawItems[2] = {};             ///< children of the menu
+    zen::MenuItem* m_pBackItem = nullptr;            ///< child of the menu
+    zen::LayerColor* m_pRollStrip = nullptr;         ///< child
+    zen::LabelTrueType* m_pRollLabel = nullptr;      ///< child of the strip
 };

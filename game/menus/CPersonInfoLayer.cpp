@@ -202,7 +202,8 @@ void CPersonInfoLayer::setData()
     // The stored bullet level is not checked by the archive: keep it within the bullet's levels so
     // that it always names one of the hero's bullet pictures.
     const AdvanceData* row = archive->findAdvanceData(actor, ADVANCE_BULLET);
-    const int bulletLevel = std::clamp(archive->getAdvanceLevel(actor, ADVANCE_BULLET), 0, row ? std::max(row->maxLv, 0) : 0);
+    const int bulletLevel = std::clamp(archive->getAdvanceLevel(actor, ADVANCE_BULLET), 0,
+                                       row ? std::max(row->maxLv, 0) : 0);
     char bullet[48];
     std::snprintf(bullet, sizeof bullet, "game/bullet/bullet%d_%d.webp", static_cast<int>(actor) + 1, bulletLevel + 1);
     m_pBullet = zen::Sprite::create(bullet);

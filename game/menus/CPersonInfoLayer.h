@@ -10,7 +10,7 @@ class MenuItem;
 class Node;
 class ProgressTimer;
 class Sprite;
-}
+} // namespace zen
 
 /// Main layer of the person info scene (SCENE_PERSON_INFO). Rebuilt on every entry; the values
 /// are read from the archive once, when the screen is built.
@@ -73,9 +73,9 @@ private:
     /// A counter's digits, right-aligned inside `bar` at height fraction `fy`.
     zen::LabelFixedWidth* addNumber(zen::Node* bar, float fy);
 
-    bool m_bSheetLoaded = false;                        ///< the sheet is ours to unload
-    zen::Node* m_pBulletFrame = nullptr;                ///< holds the bullet picture
-    zen::Node* m_pActorBar = nullptr;                   ///< holds the name and icon
+    bool m_bSheetLoaded = false;         ///< the sheet is ours to unload
+    zen::Node* m_pBulletFrame = nullptr; ///< holds the bullet picture
+    zen::Node* m_pActorBar = nullptr;    ///< holds the name and icon
     zen::LabelFixedWidth* m_pLevelLabel = nullptr;
     zen::LabelFixedWidth* m_pBulletLevelLabel = nullptr;
     zen::LabelFixedWidth* m_pGoldLabel = nullptr;

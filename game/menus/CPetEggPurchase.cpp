@@ -103,7 +103,8 @@ bool CPetEggPurchase::init()
         void (CPetEggPurchase::*handler)(zen::Ref*);
     };
     const Counter counters[] = {
-        {"pet_eggPurchase_diamondPan.png", 0.28f, &m_pDiamondLabel, &m_pAddDiamondButton, &CPetEggPurchase::menu_addDiamond},
+        {"pet_eggPurchase_diamondPan.png", 0.28f, &m_pDiamondLabel, &m_pAddDiamondButton,
+         &CPetEggPurchase::menu_addDiamond},
         {"pet_eggPurchase_coinPan.png", 0.72f, &m_pGoldLabel, &m_pAddGoldButton, &CPetEggPurchase::menu_addGold},
     };
     const zen::Vec2 origin = background->getPosition() - zen::Vec2{background->getContentSize().width * 0.5f,
@@ -141,14 +142,13 @@ bool CPetEggPurchase::init()
 bool CPetEggPurchase::buildPanel(int tag, zen::Node* background, zen::Menu* menu)
 {
     const bool advanced = tag == 1;
-    zen::Sprite* panel =
-        zen::Sprite::createWithSpriteFrameName(advanced ? "pet_eggPurchase_byDiamond.png" : "pet_eggPurchase_byCoin.png");
+    zen::Sprite* panel = zen::Sprite::createWithSpriteFrameName(advanced ? "pet_eggPurchase_byDiamond.png"
+                                                                         : "pet_eggPurchase_byCoin.png");
     zen::Sprite* face = zen::Sprite::createWithSpriteFrameName("pet_eggPurchase_item.png");
     zen::Sprite* icon = zen::Sprite::createWithSpriteFrameName(advanced ? "icon_advanced.png" : "icon_normal.png");
-    zen::LabelTrueType* price =
-        zen::LabelTrueType::create(advanced ? "25" : "5000", kFont, 28.f);
-    zen::LabelTrueType* caption =
-        zen::LabelTrueType::create(CTextFormat::local(advanced ? "advanced_gate" : "normal_gate"), kFont, 24.f);
+    zen::LabelTrueType* price = zen::LabelTrueType::create(advanced ? "25" : "5000", kFont, 28.f);
+    zen::LabelTrueType* caption = zen::LabelTrueType::create(
+        CTextFormat::local(advanced ? "advanced_gate" : "normal_gate"), kFont, 24.f);
     if (!panel || !face || !icon || !price || !caption)
         return false;
     panel->setPosition(inside(background, advanced ? 0.74f : 0.26f, 0.415f));
@@ -160,8 +160,8 @@ bool CPetEggPurchase::buildPanel(int tag, zen::Node* background, zen::Menu* menu
     face->addChild(icon);
     caption->setPosition(inside(face, 0.5f, 0.14f));
     face->addChild(caption);
-    CMenuItemSimple* button =
-        CMenuItemSimple::createWithSprite(face, this, zen::toSelCallFuncO(&CPetEggPurchase::menu_petItem));
+    CMenuItemSimple* button = CMenuItemSimple::createWithSprite(face, this,
+                                                                zen::toSelCallFuncO(&CPetEggPurchase::menu_petItem));
     if (!button)
         return false;
     button->setTag(tag);
@@ -329,7 +329,8 @@ void CPetEggPurchase::callfun_lastStepEffect()
         zen::Sprite* icons[] = {
             zen::Sprite::create(CPetPictures::bulletTypeIconFile(m_obNewPet.bulletType)),
             zen::Sprite::create(CPetPictures::attributeIconFile(m_obNewPet.attr)),
-            zen::Sprite::createWithSpriteFrameName(m_bRevealRare ? "pet_handBookDesc_rarityIcon.png" : "rarity_normasl.png"),
+            zen::Sprite::createWithSpriteFrameName(m_bRevealRare ? "pet_handBookDesc_rarityIcon.png"
+                                                                 : "rarity_normasl.png"),
         };
         for (int i = 0; i < 3; ++i) {
             if (!icons[i])

@@ -13,7 +13,7 @@ class LabelTrueType;
 class MenuItem;
 class SkeletonNode;
 class Sprite;
-}
+} // namespace zen
 class CPetLayer;
 
 /// The egg shop, a pop-up with a black backdrop of alpha 200. Each purchase is decided by the
@@ -93,22 +93,22 @@ private:
     /// The picture's last action: forgets the reveal and lets its layer remove itself.
     void finishReveal();
 
-    CPetLayer* m_pPetLayer = nullptr;               ///< owner, not retained
+    CPetLayer* m_pPetLayer = nullptr; ///< owner, not retained
     bool m_bObserving = false;
     bool m_bRevealRegistered = false;
-    zen::LabelTrueType* m_pDiamondLabel = nullptr;  ///< child
-    zen::LabelTrueType* m_pGoldLabel = nullptr;     ///< child
-    zen::MenuItem* m_apEggButtons[2] = {};          ///< children of the menu
+    zen::LabelTrueType* m_pDiamondLabel = nullptr; ///< child
+    zen::LabelTrueType* m_pGoldLabel = nullptr;    ///< child
+    zen::MenuItem* m_apEggButtons[2] = {};         ///< children of the menu
     zen::MenuItem* m_pCloseButton = nullptr;
     zen::MenuItem* m_pAddDiamondButton = nullptr;
     zen::MenuItem* m_pAddGoldButton = nullptr;
 
-    zen::RefPtr<CModalLayer> m_pRevealLayer;        ///< on the running scene while revealing
+    zen::RefPtr<CModalLayer> m_pRevealLayer; ///< on the running scene while revealing
     zen::RefPtr<zen::SkeletonNode> m_pRevealAnimation;
     zen::RefPtr<zen::Sprite> m_pRevealPicture;
-    zen::LabelTrueType* m_pRevealLabel = nullptr;   ///< child of the reveal layer
+    zen::LabelTrueType* m_pRevealLabel = nullptr; ///< child of the reveal layer
     int m_nRevealStyle = 0;
     bool m_bRevealRare = false;
     int m_nRevealPetId = 0;
-    PetArchiveInfo m_obNewPet;                      ///< the pet being revealed
+    PetArchiveInfo m_obNewPet; ///< the pet being revealed
 };

@@ -127,7 +127,8 @@ bool CPetHandBook::buildLayout()
             return false;
         icon->setPosition(inside(face, 0.5f, 0.5f));
         face->addChild(icon);
-        CMenuItemSimple* item = CMenuItemSimple::createWithSprite(face, this, zen::toSelCallFuncO(&CPetHandBook::menu_entry));
+        CMenuItemSimple* item = CMenuItemSimple::createWithSprite(face, this,
+                                                                  zen::toSelCallFuncO(&CPetHandBook::menu_entry));
         if (!item)
             return false;
         item->setTag(-1);

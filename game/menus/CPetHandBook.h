@@ -10,7 +10,7 @@ class LabelTrueType;
 class MenuItem;
 class Ref;
 class Sprite;
-}
+} // namespace zen
 struct PetArchiveInfo;
 
 /// A pop-up grid of handbook entries over the pet screen. Entry n is pet picture n / 2 + 1 in
@@ -61,11 +61,11 @@ private:
     /// The pet collected for entry `n` (advancing through the book list), or null.
     const PetArchiveInfo* collectedPet(int n, std::size_t& next) const;
 
-    bool m_bSheetLoaded = false;                  ///< petHandBook.plist is loaded
-    int m_nCollected = 0;                         ///< collected entries
-    std::vector<PetArchiveInfo*> m_vBookList;     ///< one pet per kind, in handbook order
-    const PetArchiveInfo* m_aFollowPets[2] = {};  ///< the two following pets (null when none)
-    std::vector<zen::MenuItem*> m_vEntries;       ///< children of the menu, by entry
-    zen::LabelTrueType* m_pCounter = nullptr;     ///< child of the counter panel
-    zen::MenuItem* m_pCloseItem = nullptr;        ///< child of the menu
+    bool m_bSheetLoaded = false;                 ///< petHandBook.plist is loaded
+    int m_nCollected = 0;                        ///< collected entries
+    std::vector<PetArchiveInfo*> m_vBookList;    ///< one pet per kind, in handbook order
+    const PetArchiveInfo* m_aFollowPets[2] = {}; ///< the two following pets (null when none)
+    std::vector<zen::MenuItem*> m_vEntries;      ///< children of the menu, by entry
+    zen::LabelTrueType* m_pCounter = nullptr;    ///< child of the counter panel
+    zen::MenuItem* m_pCloseItem = nullptr;       ///< child of the menu
 };

@@ -10,7 +10,7 @@ class LabelTrueType;
 class MenuItem;
 class Ref;
 class Sprite;
-}
+} // namespace zen
 
 /// A pop-up card for the archive's temporary selected pet: its picture, name, type, the
 /// attributes its kind can have and its description.
@@ -48,12 +48,12 @@ public:
     CPetHandBookDesc() = default;
 
 private:
-    bool m_bSheetLoaded = false;               ///< the handbook's sheet is loaded
-    int m_nPetId = 0;                          ///< pet shown
-    zen::LabelTrueType* m_pName = nullptr;     ///< child of the information frame
-    zen::LabelTrueType* m_pType = nullptr;     ///< child of the information frame
-    zen::LabelTrueType* m_pDesc = nullptr;     ///< child of the description frame
-    std::vector<zen::Sprite*> m_vAttrIcons;    ///< children of the information frame
-    zen::Sprite* m_pRarity = nullptr;          ///< child of the picture frame
-    zen::MenuItem* m_pCloseItem = nullptr;     ///< child of the menu
+    bool m_bSheetLoaded = false;            ///< the handbook's sheet is loaded
+    int m_nPetId = 0;                       ///< pet shown
+    zen::LabelTrueType* m_pName = nullptr;  ///< child of the information frame
+    zen::LabelTrueType* m_pType = nullptr;  ///< child of the information frame
+    zen::LabelTrueType* m_pDesc = nullptr;  ///< child of the description frame
+    std::vector<zen::Sprite*> m_vAttrIcons; ///< children of the information frame
+    zen::Sprite* m_pRarity = nullptr;       ///< child of the picture frame
+    zen::MenuItem* m_pCloseItem = nullptr;  ///< child of the menu
 };

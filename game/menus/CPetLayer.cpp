@@ -237,8 +237,8 @@ bool CPetLayer::initFollowSlots(zen::Node* parent, zen::Menu* menu)
             char pattern[32];
             std::snprintf(pattern, sizeof pattern, "pet%d_%%d.png", pet->style);
             zen::Animation* fly = createFrameAnimation(pattern, 0.1f);
-            zen::Sprite* sprite =
-                fly ? zen::Sprite::createWithSpriteFrame(fly->getFrames().front().frame.get()) : nullptr;
+            zen::Sprite* sprite = fly ? zen::Sprite::createWithSpriteFrame(fly->getFrames().front().frame.get())
+                                      : nullptr;
             if (sprite) {
                 sprite->setPosition(left + petX[i] * W, bottom + 0.7f * H);
                 sprite->runAction(zen::RepeatForever::create(zen::Animate::create(fly)));
@@ -305,7 +305,8 @@ bool CPetLayer::initCellView(zen::Node* contentFrame)
     if (!m_pHighlight)
         return false;
     m_pHighlight->setPreferredSize(zen::Size(kTableWidth + 24.f, kCellHeight + 20.f));
-    m_pHighlight->setPosition(m_pTable->getPositionX() + kTableWidth * 0.5f, m_pTable->getPositionY() + kCellHeight * 0.5f);
+    m_pHighlight->setPosition(m_pTable->getPositionX() + kTableWidth * 0.5f,
+                              m_pTable->getPositionY() + kCellHeight * 0.5f);
     m_pHighlight->setVisible(false);
     contentFrame->addChild(m_pHighlight, 3);
 
@@ -425,8 +426,8 @@ zen::MenuItem* CPetLayer::makeSlotButton(int slot)
     if (!face)
         return nullptr;
     CArchiveUtil* archive = CArchiveUtil::sharedArchive();
-    const bool following =
-        archive->getFollowPetId(PET_FOLLOW_LEFT) == pet.id || archive->getFollowPetId(PET_FOLLOW_RIGHT) == pet.id;
+    const bool following = archive->getFollowPetId(PET_FOLLOW_LEFT) == pet.id ||
+                           archive->getFollowPetId(PET_FOLLOW_RIGHT) == pet.id;
     if (icon) {
         icon->setScale(0.8f);
         icon->setAnchorPoint(zen::Vec2{0.5f, 0.f});
@@ -447,7 +448,8 @@ zen::MenuItem* CPetLayer::makeSlotButton(int slot)
         for (zen::Sprite* s : {face, icon, attr, type})
             if (s)
                 s->setColor(kFollowingColor);
-    CMenuItemSimple* button = CMenuItemSimple::createWithSprite(face, this, zen::toSelCallFuncO(&CPetLayer::menu_petItem));
+    CMenuItemSimple* button = CMenuItemSimple::createWithSprite(face, this,
+                                                                zen::toSelCallFuncO(&CPetLayer::menu_petItem));
     if (button)
         button->setTag(pet.id);
     return button;
@@ -563,7 +565,9 @@ void CPetLayer::menu_petItem(zen::Ref* sender)
     openProperty(static_cast<zen::Node*>(sender)->getTag());
 }
 
-void CPetLayer::menu_emptySlot(zen::Ref*) {}
+void CPetLayer::menu_emptySlot(zen::Ref*)
+{
+}
 
 void CPetLayer::menu_farGate(zen::Ref*)
 {

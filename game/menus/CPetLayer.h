@@ -22,7 +22,7 @@ class Slider;
 class Sprite;
 class TableView;
 class TableViewCell;
-}
+} // namespace zen
 
 /// Main layer of the pet scene (SCENE_PET). It is the data source of the slot list, a
 /// horizontally scrolling table of columns with two slot buttons each. Every change is saved at
@@ -138,17 +138,17 @@ private:
     zen::MenuItem* makeSlotButton(int slot);
     void openProperty(int petId);
 
-    std::vector<PetArchiveInfo> m_vPets;      ///< owned pets, id order
-    int m_nSlotCount = 0;                     ///< slots shown
-    int m_nColumnCount = 0;                   ///< table columns
-    std::vector<std::string> m_vSheets;       ///< sheets this screen loaded
-    std::string m_strFarGateTitle;            ///< from the static data
-    std::string m_strFarGateContent;          ///< from the static data
+    std::vector<PetArchiveInfo> m_vPets; ///< owned pets, id order
+    int m_nSlotCount = 0;                ///< slots shown
+    int m_nColumnCount = 0;              ///< table columns
+    std::vector<std::string> m_vSheets;  ///< sheets this screen loaded
+    std::string m_strFarGateTitle;       ///< from the static data
+    std::string m_strFarGateContent;     ///< from the static data
 
-    zen::TableView* m_pTable = nullptr;       ///< child of the content frame
-    zen::Slider* m_pSlider = nullptr;         ///< child of the content frame
-    zen::Scale9Sprite* m_pHighlight = nullptr;///< child of the content frame
-    zen::Sprite* m_pTip = nullptr;            ///< child of the content frame
+    zen::TableView* m_pTable = nullptr;                       ///< child of the content frame
+    zen::Slider* m_pSlider = nullptr;                         ///< child of the content frame
+    zen::Scale9Sprite* m_pHighlight = nullptr;                ///< child of the content frame
+    zen::Sprite* m_pTip = nullptr;                            ///< child of the content frame
     zen::MenuItem* m_apFollowButtons[kFollowSlotCount] = {};  ///< children of the main menu
     zen::Sprite* m_apFollowIcons[kFollowSlotCount] = {};      ///< children of the buttons' pictures
     zen::Sprite* m_apFollowAttrIcons[kFollowSlotCount] = {};  ///< children of the buttons' pictures

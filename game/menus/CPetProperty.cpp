@@ -61,8 +61,8 @@ bool fillPanel(zen::Node* pan, zen::Sprite* icon, const std::string& heading, co
         pan->addChild(icon);
     }
     zen::LabelTrueType* title = zen::LabelTrueType::create(heading, kFont, 24.f);
-    zen::LabelTrueType* body =
-        zen::LabelTrueType::create(text, kFont, 18.f, zen::Size(s.width - 110.f, 0.f), zen::TextAlign::Left);
+    zen::LabelTrueType* body = zen::LabelTrueType::create(text, kFont, 18.f, zen::Size(s.width - 110.f, 0.f),
+                                                          zen::TextAlign::Left);
     if (!title || !body)
         return false;
     title->setAnchorPoint(zen::Vec2{0.f, 0.5f});
@@ -327,8 +327,8 @@ void CPetProperty::menu_releasePet(zen::Ref*)
 void CPetProperty::menu_sale(zen::Ref*)
 {
     touchSound();
-    CMsgBox* box = CMsgBox::createWithSystemFont(CTextFormat::local("sale_pet_confirm"), MSG_BTN_CANCEL, MSG_BTN_OK, this,
-                                                 nullptr, zen::toSelCallFuncO(&CPetProperty::confirmSalePet));
+    CMsgBox* box = CMsgBox::createWithSystemFont(CTextFormat::local("sale_pet_confirm"), MSG_BTN_CANCEL, MSG_BTN_OK,
+                                                 this, nullptr, zen::toSelCallFuncO(&CPetProperty::confirmSalePet));
     if (box)
         box->show();
 }
@@ -353,7 +353,9 @@ void CPetProperty::menu_petFusion(zen::Ref*)
     CSceneManager::sharedManager()->runSceneWithTransitionByTag(SCENE_PET_FUSION, true);
 }
 
-void CPetProperty::menu_skillFusion(zen::Ref*) {}
+void CPetProperty::menu_skillFusion(zen::Ref*)
+{
+}
 
 void CPetProperty::menu_close(zen::Ref*)
 {

@@ -11,7 +11,7 @@ class Menu;
 class MenuItem;
 class Node;
 class ProgressTimer;
-}
+} // namespace zen
 struct PetArchiveInfo;
 
 /// Main layer of the pet property scene (SCENE_PET_PROPERTY), for the archive's temporary
@@ -80,11 +80,11 @@ private:
     void putIntoSlot(PetFollowType slot);
     void leave();
 
-    int m_nPetId = 0;                             ///< the pet shown
-    bool m_bLeftPet = false;                      ///< it sits in the left slot
+    int m_nPetId = 0;        ///< the pet shown
+    bool m_bLeftPet = false; ///< it sits in the left slot
     bool m_bSheetLoaded = false;
-    zen::Menu* m_pMenu = nullptr;                 ///< child
-    zen::MenuItem* m_pLeftButton = nullptr;       ///< children of the menu
+    zen::Menu* m_pMenu = nullptr;           ///< child
+    zen::MenuItem* m_pLeftButton = nullptr; ///< children of the menu
     zen::MenuItem* m_pRightButton = nullptr;
     zen::MenuItem* m_pReleaseButton = nullptr;
     zen::MenuItem* m_pSaleButton = nullptr;

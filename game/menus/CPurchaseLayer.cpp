@@ -23,8 +23,8 @@ namespace {
 
 int s_nShowCount = 0; // purchase screens that exist
 
-constexpr const char* kHeadings[CPurchaseLayer::kSaleTypeCount] = {
-    "purchaseGearWord.png", "purchaseCoinWord.png", "purchaseJewelWord.png"};
+constexpr const char* kHeadings[CPurchaseLayer::kSaleTypeCount] = {"purchaseGearWord.png", "purchaseCoinWord.png",
+                                                                   "purchaseJewelWord.png"};
 constexpr const char* kWarnings[CPurchaseLayer::kSaleTypeCount] = {"gear_err", "coin_err", "diamond_err"};
 constexpr const char* kFont = "Arial";
 constexpr float kTextSize = 20.f;
@@ -129,10 +129,10 @@ void CPurchaseLayer::show(SaleType type, bool warn)
         return;
     }
     CPurchaseWarning* target = CPurchaseWarning::create(type);
-    CMsgBox* box = target ? CMsgBox::createWithSystemFont(CTextFormat::local(kWarnings[type]), MSG_BTN_CANCEL,
-                                                         MSG_BTN_OK, target, nullptr,
-                                                         zen::toSelCallFuncO(&CPurchaseWarning::onOk))
-                          : nullptr;
+    CMsgBox* box = target
+                       ? CMsgBox::createWithSystemFont(CTextFormat::local(kWarnings[type]), MSG_BTN_CANCEL, MSG_BTN_OK,
+                                                       target, nullptr, zen::toSelCallFuncO(&CPurchaseWarning::onOk))
+                       : nullptr;
     if (box)
         box->show();
 }
@@ -213,8 +213,8 @@ bool CPurchaseLayer::buildItem(int item, zen::Node* background, zen::Node* menu)
     const SaleItem& sale = kSaleTable[m_eType][item];
     ItemView& view = m_aItems[item];
 
-    zen::Sprite* frame =
-        zen::Sprite::createWithSpriteFrameName(m_eType == SALE_DIAMOND ? "diamonditemFrame.png" : "commItemFrame.png");
+    zen::Sprite* frame = zen::Sprite::createWithSpriteFrameName(m_eType == SALE_DIAMOND ? "diamonditemFrame.png"
+                                                                                        : "commItemFrame.png");
     if (!frame)
         return false;
     const zen::Size& bg = background->getContentSize();
@@ -233,8 +233,8 @@ bool CPurchaseLayer::buildItem(int item, zen::Node* background, zen::Node* menu)
         return false;
     picture->setPosition(inside(face, 0.5f, 0.5f));
     face->addChild(picture);
-    CMenuItemSimple* button =
-        CMenuItemSimple::createWithSprite(face, this, zen::toSelCallFuncO(&CPurchaseLayer::menu_callFun));
+    CMenuItemSimple* button = CMenuItemSimple::createWithSprite(face, this,
+                                                                zen::toSelCallFuncO(&CPurchaseLayer::menu_callFun));
     if (!button)
         return false;
     button->setTag(item);

@@ -14,7 +14,7 @@ class LabelTrueType;
 class MenuItem;
 class Node;
 class Sprite;
-}
+} // namespace zen
 
 /// A purchase pop-up over the running scene. Any number may be open at once; a process-wide
 /// counter tells whether one is (the revive offer holds its countdown meanwhile).
@@ -115,11 +115,11 @@ private:
     void showBox(const std::string& text, MsgButtonType left, MsgButtonType right,
                  void (CPurchaseLayer::*onRight)(zen::Ref*));
 
-    SaleType m_eType = SALE_POWER;                  ///< which packs are sold
-    int m_nLastItem = -1;                           ///< pack last pressed
-    bool m_bObserving = false;                      ///< registered for the notifications
-    zen::LabelTrueType* m_pDiamondLabel = nullptr;  ///< child of the diamond counter
-    zen::MenuItem* m_pAddButton = nullptr;          ///< child of the menu
-    zen::MenuItem* m_pCloseButton = nullptr;        ///< child of the menu
-    ItemView m_aItems[kItemCount];                  ///< the six packs
+    SaleType m_eType = SALE_POWER;                 ///< which packs are sold
+    int m_nLastItem = -1;                          ///< pack last pressed
+    bool m_bObserving = false;                     ///< registered for the notifications
+    zen::LabelTrueType* m_pDiamondLabel = nullptr; ///< child of the diamond counter
+    zen::MenuItem* m_pAddButton = nullptr;         ///< child of the menu
+    zen::MenuItem* m_pCloseButton = nullptr;       ///< child of the menu
+    ItemView m_aItems[kItemCount];                 ///< the six packs
 };

@@ -168,8 +168,8 @@ bool CRankListLayer::addShortcut(zen::Menu* menu, int index)
     badge->setPosition(inside(face, 0.88f, 0.88f));
     badge->setVisible(count >= 0);
     if (count >= 0) {
-        zen::LabelFixedWidth* digits =
-            zen::LabelFixedWidth::create(std::to_string(count), kBadgeFont, kBadgeGlyphW, kBadgeGlyphH, '0');
+        zen::LabelFixedWidth* digits = zen::LabelFixedWidth::create(std::to_string(count), kBadgeFont, kBadgeGlyphW,
+                                                                    kBadgeGlyphH, '0');
         if (digits) {
             digits->setPosition(inside(badge, 0.5f, 0.5f));
             badge->addChild(digits);
@@ -177,8 +177,8 @@ bool CRankListLayer::addShortcut(zen::Menu* menu, int index)
     }
     face->addChild(badge, 1);
 
-    CMenuItemSimple* item =
-        CMenuItemSimple::createWithSprite(face, this, zen::toSelCallFuncO(&CRankListLayer::menu_callFun));
+    CMenuItemSimple* item = CMenuItemSimple::createWithSprite(face, this,
+                                                              zen::toSelCallFuncO(&CRankListLayer::menu_callFun));
     if (!item)
         return false;
     item->setTag(kFirstShortcutTag + index);

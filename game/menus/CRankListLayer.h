@@ -11,7 +11,7 @@ class Menu;
 class MenuItem;
 class ParticleSystem;
 class Sprite;
-}
+} // namespace zen
 class CSetLayer;
 class CStartBottomNode;
 
@@ -69,12 +69,12 @@ private:
     /// Shows the hidden settings panel or hides the shown one.
     void toggleSettings();
 
-    bool m_bSheetLoaded = false;                             ///< the sheet is ours to unload
-    zen::MenuItem* m_aShortcuts[kShortcutCount] = {};       ///< children of the shortcut menu
-    zen::Sprite* m_aBadges[kShortcutCount] = {};            ///< children of the shortcuts
-    CSetLayer* m_pSetLayer = nullptr;                        ///< child of the hub
-    CStartBottomNode* m_pStartPanel = nullptr;               ///< child of the hub
-    zen::Sprite* m_pActor = nullptr;                         ///< child of the hub
-    zen::Vec2 m_obSetShown;                                  ///< settings panel centre, shown
-    zen::Vec2 m_obSetHidden;                                 ///< settings panel centre, hidden
+    bool m_bSheetLoaded = false;                      ///< the sheet is ours to unload
+    zen::MenuItem* m_aShortcuts[kShortcutCount] = {}; ///< children of the shortcut menu
+    zen::Sprite* m_aBadges[kShortcutCount] = {};      ///< children of the shortcuts
+    CSetLayer* m_pSetLayer = nullptr;                 ///< child of the hub
+    CStartBottomNode* m_pStartPanel = nullptr;        ///< child of the hub
+    zen::Sprite* m_pActor = nullptr;                  ///< child of the hub
+    zen::Vec2 m_obSetShown;                           ///< settings panel centre, shown
+    zen::Vec2 m_obSetHidden;                          ///< settings panel centre, hidden
 };

@@ -143,8 +143,8 @@ bool CSelectActor::buildLayout()
 
     // Formation tip above the bullet frame's right side.
     m_pFormationTip = zen::Sprite::create("ui/selectActor/select_hero_tip.png");
-    zen::LabelTrueType* tipText =
-        zen::LabelTrueType::create(CStringSet::sharedInstance()->getLocalValue("formate_hero_tip"), kFont, 15.f);
+    zen::LabelTrueType* tipText = zen::LabelTrueType::create(
+        CStringSet::sharedInstance()->getLocalValue("formate_hero_tip"), kFont, 15.f);
     if (!m_pFormationTip || !tipText)
         return false;
     tipText->setAnchorPoint(zen::Vec2{0.f, 0.5f});
@@ -220,8 +220,8 @@ bool CSelectActor::buildButtons(zen::Node* container)
         return false;
     hook->setPosition(inside(formation, 0.125f, 0.5f));
     formation->addChild(hook);
-    m_pFormationButton =
-        CMenuItemSimple::createWithSprite(formation, this, zen::toSelCallFuncO(&CSelectActor::menu_calfun));
+    m_pFormationButton = CMenuItemSimple::createWithSprite(formation, this,
+                                                           zen::toSelCallFuncO(&CSelectActor::menu_calfun));
     if (!m_pFormationButton)
         return false;
     m_pFormationButton->setTag(TAG_FORMATION);
@@ -290,8 +290,8 @@ bool CSelectActor::buildInfoPanel(zen::Node* container)
     m_pNamePicture = zen::Sprite::createWithSpriteFrameName(kNamePictures[0]);
     m_pAbilityLabel = zen::LabelTrueType::create("", kFont, 20.f);
     const float panelW = m_pInfoPanel->getContentSize().width;
-    m_pIntroduceLabel =
-        zen::LabelTrueType::create("", kFont, 20.f, zen::Size{0.68f * panelW, 0.f}, zen::TextAlign::Left);
+    m_pIntroduceLabel = zen::LabelTrueType::create("", kFont, 20.f, zen::Size{0.68f * panelW, 0.f},
+                                                   zen::TextAlign::Left);
     if (!m_pNamePicture || !m_pAbilityLabel || !m_pIntroduceLabel)
         return false;
     m_pNamePicture->setScale(0.7f);
@@ -386,7 +386,8 @@ void CSelectActor::switchHeroByIndex(int index)
 
 bool CSelectActor::showHeroDetails(int index)
 {
-    const int bulletLevel = CArchiveUtil::sharedArchive()->getAdvanceLevel(static_cast<ActorType>(index), ADVANCE_BULLET);
+    const int bulletLevel = CArchiveUtil::sharedArchive()->getAdvanceLevel(static_cast<ActorType>(index),
+                                                                           ADVANCE_BULLET);
     char file[64];
     std::snprintf(file, sizeof file, "game/bullet/bullet%d_%d.webp", index + 1, bulletLevel + 1);
     zen::Sprite* bullet = zen::Sprite::create(file);
@@ -436,7 +437,8 @@ void CSelectActor::updateSelectActor(int index)
         show = zen::Sequence::create(zen::DelayTime::create(0.3f), zen::FadeIn::create(0.3f),
                                      zen::CallFunc::create(this, &CSelectActor::actorSwitchDone));
     } else {
-        show = zen::Sequence::create(zen::FadeIn::create(0.3f), zen::CallFunc::create(this, &CSelectActor::actorSwitchDone));
+        show = zen::Sequence::create(zen::FadeIn::create(0.3f),
+                                     zen::CallFunc::create(this, &CSelectActor::actorSwitchDone));
     }
     m_pHeroPicture = picture;
     if (show)

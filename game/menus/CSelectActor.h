@@ -16,7 +16,7 @@ class MenuItem;
 class Node;
 class Scale9Sprite;
 class Sprite;
-}
+} // namespace zen
 
 /// Main layer of the actor selection scene (SCENE_SELECT_ACTOR). The select button makes the
 /// viewed hero the main hero, or the spare hero while the formation frame shows, saves and goes
@@ -131,33 +131,33 @@ private:
     /// Shows the name, bullet picture and bullet level of hero `index`.
     bool showHeroDetails(int index);
 
-    int m_nViewedIndex = -1;                     ///< hero shown
-    bool m_bFormationRequested = false;          ///< formation button pressed on this screen
-    bool m_bSheetLoaded = false;                 ///< the sheet is ours to unload
-    bool m_bObserving = false;                   ///< registered for "diamond_change"
-    std::string m_aAbility[kHeroCount];          ///< ability texts by hero
-    std::string m_aIntroduce[kHeroCount];        ///< introduction texts by hero
-    std::string m_strBulletFile;                 ///< bullet picture shown
+    int m_nViewedIndex = -1;              ///< hero shown
+    bool m_bFormationRequested = false;   ///< formation button pressed on this screen
+    bool m_bSheetLoaded = false;          ///< the sheet is ours to unload
+    bool m_bObserving = false;            ///< registered for "diamond_change"
+    std::string m_aAbility[kHeroCount];   ///< ability texts by hero
+    std::string m_aIntroduce[kHeroCount]; ///< introduction texts by hero
+    std::string m_strBulletFile;          ///< bullet picture shown
 
-    zen::LayerColor* m_pContainer = nullptr;     ///< child: everything but the backdrop
-    zen::Sprite* m_pHeroPicture = nullptr;       ///< child of the container (fading ones remove themselves)
-    zen::MenuItem* m_pBackButton = nullptr;      ///< child of the menu
-    zen::MenuItem* m_pFormationButton = nullptr; ///< child of the menu
-    zen::Sprite* m_pFormationTip = nullptr;      ///< child of the container
-    zen::Scale9Sprite* m_pFormationFrame = nullptr; ///< child of the container
-    zen::MenuItem* m_pLeftArrow = nullptr;       ///< child of the menu
-    zen::MenuItem* m_pRightArrow = nullptr;      ///< child of the menu
-    zen::MenuItem* m_pSelectButton = nullptr;    ///< child of the menu
-    zen::MenuItem* m_pBuyButton = nullptr;       ///< child of the menu
-    zen::MenuItem* m_pAddJewelButton = nullptr;  ///< child of the menu
-    zen::Sprite* m_aDots[kHeroCount] = {};       ///< children of the layer
-    zen::Sprite* m_pSelectDot = nullptr;         ///< child of the layer
-    zen::LabelFixedWidth* m_pJewelLabel = nullptr; ///< child of the diamond pan
-    zen::Scale9Sprite* m_pInfoPanel = nullptr;   ///< child of the container
-    zen::Sprite* m_pNamePicture = nullptr;       ///< child of the panel
+    zen::LayerColor* m_pContainer = nullptr;         ///< child: everything but the backdrop
+    zen::Sprite* m_pHeroPicture = nullptr;           ///< child of the container (fading ones remove themselves)
+    zen::MenuItem* m_pBackButton = nullptr;          ///< child of the menu
+    zen::MenuItem* m_pFormationButton = nullptr;     ///< child of the menu
+    zen::Sprite* m_pFormationTip = nullptr;          ///< child of the container
+    zen::Scale9Sprite* m_pFormationFrame = nullptr;  ///< child of the container
+    zen::MenuItem* m_pLeftArrow = nullptr;           ///< child of the menu
+    zen::MenuItem* m_pRightArrow = nullptr;          ///< child of the menu
+    zen::MenuItem* m_pSelectButton = nullptr;        ///< child of the menu
+    zen::MenuItem* m_pBuyButton = nullptr;           ///< child of the menu
+    zen::MenuItem* m_pAddJewelButton = nullptr;      ///< child of the menu
+    zen::Sprite* m_aDots[kHeroCount] = {};           ///< children of the layer
+    zen::Sprite* m_pSelectDot = nullptr;             ///< child of the layer
+    zen::LabelFixedWidth* m_pJewelLabel = nullptr;   ///< child of the diamond pan
+    zen::Scale9Sprite* m_pInfoPanel = nullptr;       ///< child of the container
+    zen::Sprite* m_pNamePicture = nullptr;           ///< child of the panel
     zen::LabelTrueType* m_pAbilityLabel = nullptr;   ///< child of the panel
     zen::LabelTrueType* m_pIntroduceLabel = nullptr; ///< child of the panel
-    zen::Sprite* m_pBulletFrame = nullptr;       ///< child of the container
-    zen::Sprite* m_pBulletPicture = nullptr;     ///< child of the bullet frame
+    zen::Sprite* m_pBulletFrame = nullptr;           ///< child of the container
+    zen::Sprite* m_pBulletPicture = nullptr;         ///< child of the bullet frame
     zen::LabelFixedWidth* m_pBulletLevel = nullptr;  ///< child of the bullet frame
 };

@@ -11,7 +11,7 @@ class MenuItem;
 class Node;
 class Sprite;
 class Touch;
-}
+} // namespace zen
 
 /// A full-screen layer holding one panel with the two switches. It takes a touch only when the
 /// touch begins inside the visible panel (then it swallows it and hands it to its menu), so the
@@ -68,17 +68,17 @@ public:
 
 private:
     /// One switch row at `heightFraction` of the panel: icon with its cross, then the button.
-    bool buildRow(float heightFraction, const char* icon, const char* button, int tag, bool on,
-                  zen::Sprite*& cross, zen::MenuItem*& item);
+    bool buildRow(float heightFraction, const char* icon, const char* button, int tag, bool on, zen::Sprite*& cross,
+                  zen::MenuItem*& item);
     /// True when the world point lies inside the panel and the panel is shown.
     bool panelTakes(const zen::Vec2& worldPoint) const;
 
-    zen::Node* m_pPanel = nullptr;              ///< child of the layer
-    zen::Menu* m_pMenu = nullptr;               ///< child of the panel
-    zen::MenuItem* m_pMusicButton = nullptr;    ///< child of the menu
-    zen::MenuItem* m_pEffectButton = nullptr;   ///< child of the menu
-    zen::Sprite* m_pMusicCross = nullptr;       ///< child of the music icon
-    zen::Sprite* m_pEffectCross = nullptr;      ///< child of the effect icon
-    bool m_bMenuTouched = false;                ///< the menu took the current touch
-    int m_iTouchId = 0;                         ///< id of the touch the menu follows
+    zen::Node* m_pPanel = nullptr;            ///< child of the layer
+    zen::Menu* m_pMenu = nullptr;             ///< child of the panel
+    zen::MenuItem* m_pMusicButton = nullptr;  ///< child of the menu
+    zen::MenuItem* m_pEffectButton = nullptr; ///< child of the menu
+    zen::Sprite* m_pMusicCross = nullptr;     ///< child of the music icon
+    zen::Sprite* m_pEffectCross = nullptr;    ///< child of the effect icon
+    bool m_bMenuTouched = false;              ///< the menu took the current touch
+    int m_iTouchId = 0;                       ///< id of the touch the menu follows
 };

@@ -43,8 +43,8 @@ constexpr const char* kTouchSound = "sound/touch.ogg";
 constexpr const char* kBlessSound = "sound/get_bless.ogg";
 constexpr const char* kPowerChange = "power_change";
 constexpr const char* kBlessFont = "Arial";
-constexpr float kBlessTravel = 100.f;  // the blessing text springs this far to its place
-constexpr float kLightTravel = 250.f;  // the light sweeps this far across the start button
+constexpr float kBlessTravel = 100.f; // the blessing text springs this far to its place
+constexpr float kLightTravel = 250.f; // the light sweeps this far across the start button
 
 zen::Vec2 inside(const zen::Node* node, float fx, float fy)
 {
@@ -143,8 +143,8 @@ bool CStartBottomNode::buildLayout()
 
     char name[40];
     std::snprintf(name, sizeof name, "btn_seleActor_0%d.png", static_cast<int>(mainActor()) + 1);
-    m_pActorButton =
-        CMenuItemSimple::createWithSpriteFrameName(name, this, zen::toSelCallFuncO(&CStartBottomNode::menu_fun));
+    m_pActorButton = CMenuItemSimple::createWithSpriteFrameName(name, this,
+                                                                zen::toSelCallFuncO(&CStartBottomNode::menu_fun));
     if (!m_pActorButton)
         return false;
     m_pActorButton->setAnchorPoint(zen::Vec2{0.5f, 0.f});
@@ -187,8 +187,8 @@ bool CStartBottomNode::buildLayout()
 
 bool CStartBottomNode::buildStartButton(zen::Node* menu)
 {
-    m_pStartButton =
-        CMenuItemSimple::createWithSpriteFrameName("btn_start.png", this, zen::toSelCallFuncO(&CStartBottomNode::menu_fun));
+    m_pStartButton = CMenuItemSimple::createWithSpriteFrameName("btn_start.png", this,
+                                                                zen::toSelCallFuncO(&CStartBottomNode::menu_fun));
     if (!m_pStartButton)
         return false;
     m_pStartButton->setAnchorPoint(zen::Vec2{0.5f, 0.f});
@@ -314,10 +314,9 @@ void CStartBottomNode::spendPowerLocal()
     m_pSpendLabel->setVisible(false);
     m_pSpendLabel->setPosition(CDisplay::left + 0.25f * CDisplay::width, CDisplay::bottom + 0.1f * CDisplay::height);
     blocker->addChild(m_pSpendLabel);
-    m_pSpendLabel->runAction(zen::Sequence::create(zen::Show::create(),
-                                                   zen::MoveBy::create(0.5f, zen::Vec2{0.f, 0.05f * CDisplay::height}),
-                                                   zen::FadeOut::create(0.5f), zen::Hide::create(),
-                                                   zen::CallFunc::create(this, &CStartBottomNode::startGame)));
+    m_pSpendLabel->runAction(zen::Sequence::create(
+        zen::Show::create(), zen::MoveBy::create(0.5f, zen::Vec2{0.f, 0.05f * CDisplay::height}),
+        zen::FadeOut::create(0.5f), zen::Hide::create(), zen::CallFunc::create(this, &CStartBottomNode::startGame)));
 }
 
 void CStartBottomNode::startGame()
@@ -339,7 +338,9 @@ void CStartBottomNode::menu_msgEnsure(zen::Ref*)
         screen->show();
 }
 
-void CStartBottomNode::callfun_Gear(zen::Ref*) {}
+void CStartBottomNode::callfun_Gear(zen::Ref*)
+{
+}
 
 // [SECTION] Blessing and effects
 
@@ -362,8 +363,9 @@ void CStartBottomNode::updateBlessWord()
     m_pBlessLabel->setOpacity(100);
     const zen::Vec2 rest = inside(m_pStartButton, 0.5f, 0.28f);
     m_pBlessLabel->setPosition(rest.x - kBlessTravel, rest.y);
-    m_pBlessLabel->runAction(zen::Spawn::create(
-        zen::FadeIn::create(0.3f), zen::EaseElasticOut::create(zen::MoveBy::create(0.3f, zen::Vec2{kBlessTravel, 0.f}))));
+    m_pBlessLabel->runAction(
+        zen::Spawn::create(zen::FadeIn::create(0.3f),
+                           zen::EaseElasticOut::create(zen::MoveBy::create(0.3f, zen::Vec2{kBlessTravel, 0.f}))));
     CPlatformUtil::sharedInstance()->playEffect(kBlessSound);
 }
 

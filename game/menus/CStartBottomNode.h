@@ -13,7 +13,7 @@ namespace zen {
 class LabelTrueType;
 class MenuItem;
 class Sprite;
-}
+} // namespace zen
 
 /// A 640 × 173 strip the hub and the ready screen add to their layer (anchor it at its bottom
 /// centre). On the ready screen the start button spends one power point and, after a 1 s "-1"
@@ -101,14 +101,14 @@ private:
     /// Makes the light sweep opaque at the start of each sweep.
     void lightUp();
 
-    int m_nTotalPermission = 0;                 ///< power when built
-    bool m_bSheetsLoaded[2] = {false, false};   ///< the panel's and the effects' sheets, loaded here
-    bool m_bObserving = false;                  ///< registered for "power_change"
-    bool m_bStartAnimating = false;             ///< a power point was spent; the game scene is coming
-    zen::PlistValue m_obItemTexts;              ///< the "ItemDesc" dictionary
-    zen::MenuItem* m_pStartButton = nullptr;    ///< child of the menu
-    zen::MenuItem* m_pActorButton = nullptr;    ///< child of the menu
-    zen::MenuItem* m_pBuyPowerButton = nullptr; ///< child of the menu
+    int m_nTotalPermission = 0;                  ///< power when built
+    bool m_bSheetsLoaded[2] = {false, false};    ///< the panel's and the effects' sheets, loaded here
+    bool m_bObserving = false;                   ///< registered for "power_change"
+    bool m_bStartAnimating = false;              ///< a power point was spent; the game scene is coming
+    zen::PlistValue m_obItemTexts;               ///< the "ItemDesc" dictionary
+    zen::MenuItem* m_pStartButton = nullptr;     ///< child of the menu
+    zen::MenuItem* m_pActorButton = nullptr;     ///< child of the menu
+    zen::MenuItem* m_pBuyPowerButton = nullptr;  ///< child of the menu
     zen::LabelTrueType* m_pPowerLabel = nullptr; ///< child of the start button
     zen::LabelTrueType* m_pTimerLabel = nullptr; ///< child of the power icon
     zen::LabelTrueType* m_pBlessLabel = nullptr; ///< child of the start button

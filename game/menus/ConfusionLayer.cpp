@@ -146,10 +146,12 @@ bool ConfusionLayer::buildLayout()
 
     // The slider's value is the table's position, 3 at the top to 97 at the bottom; with nothing
     // to scroll it stands at the end.
-    m_pSlider = zen::Slider::create("confusion_progress.png", "confusion_thumd_icon.png", zen::Slider::Orientation::Vertical);
+    m_pSlider = zen::Slider::create("confusion_progress.png", "confusion_thumd_icon.png",
+                                    zen::Slider::Orientation::Vertical);
     if (!m_pSlider)
         return false;
-    m_pSlider->setPosition((kTableLeft + kTableWidth + 0.055f) * bg.width, (kTableBottom + 0.5f * kTableHeight) * bg.height);
+    m_pSlider->setPosition((kTableLeft + kTableWidth + 0.055f) * bg.width,
+                           (kTableBottom + 0.5f * kTableHeight) * bg.height);
     m_pSlider->setFollowThreshold(0.1f);
     m_pSlider->setFollowLimits(3.f, 97.f);
     m_pBackground->addChild(m_pSlider, 2);
@@ -236,8 +238,8 @@ zen::TableViewCell* ConfusionLayer::cellAt(zen::TableView* table, std::size_t in
                 face->addChild(attr, 2);
             }
         }
-        CMenuItemSimple* button =
-            CMenuItemSimple::createWithSprite(face, this, zen::toSelCallFuncO(&ConfusionLayer::menu_cofusion));
+        CMenuItemSimple* button = CMenuItemSimple::createWithSprite(
+            face, this, zen::toSelCallFuncO(&ConfusionLayer::menu_cofusion));
         if (!button)
             continue;
         button->setTag(pet->id);
@@ -321,7 +323,8 @@ void ConfusionLayer::menu_cofusion(zen::Ref* sender)
     if (m_nChosenId == -1)
         return;
     CMsgBox* box = CMsgBox::create(CStringSet::sharedInstance()->getLocalValue("confusion_tip"), MSG_BTN_CANCEL,
-                                   MSG_BTN_OK, this, nullptr, zen::toSelCallFuncO(&ConfusionLayer::menu_ensureConfusion));
+                                   MSG_BTN_OK, this, nullptr,
+                                   zen::toSelCallFuncO(&ConfusionLayer::menu_ensureConfusion));
     if (box)
         box->show();
 }
@@ -367,7 +370,8 @@ void ConfusionLayer::menu_ensureConfusion(zen::Ref* sender)
     if (m_pKeptPicture) {
         m_pKeptPicture->setPosition(CDisplay::left + 30.f, CDisplay::cy);
         m_pEffectLayer->addChild(m_pKeptPicture.get(), 5);
-        m_pKeptPicture->runAction(zen::Sequence::create({zen::DelayTime::create(0.2f), zen::MoveTo::create(0.4f, centre)}));
+        m_pKeptPicture->runAction(
+            zen::Sequence::create({zen::DelayTime::create(0.2f), zen::MoveTo::create(0.4f, centre)}));
     }
     if (!m_pChosenPicture) {
         // Nothing to wait for: the animation starts at once.
@@ -429,10 +433,10 @@ void ConfusionLayer::revealKeptPet()
     m_pKeptPicture->stopAllActions();
     m_pKeptPicture->setPosition(CDisplay::cx, CDisplay::cy);
     const zen::Vec2 up{0.f, 100.f}, down{0.f, -100.f};
-    m_pKeptPicture->runAction(zen::Sequence::create(
-        {zen::MoveBy::create(0.2f, up), zen::MoveBy::create(0.2f, down), zen::MoveBy::create(0.2f, up),
-         zen::MoveBy::create(0.2f, down), zen::FadeOut::create(0.2f),
-         zen::CallFunc::create(this, &ConfusionLayer::onEffectDone)}));
+    m_pKeptPicture->runAction(zen::Sequence::create({zen::MoveBy::create(0.2f, up), zen::MoveBy::create(0.2f, down),
+                                                     zen::MoveBy::create(0.2f, up), zen::MoveBy::create(0.2f, down),
+                                                     zen::FadeOut::create(0.2f),
+                                                     zen::CallFunc::create(this, &ConfusionLayer::onEffectDone)}));
 }
 
 void ConfusionLayer::onEffectDone()

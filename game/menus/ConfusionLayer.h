@@ -21,7 +21,7 @@ class Slider;
 class Sprite;
 class TableView;
 class TableViewCell;
-}
+} // namespace zen
 class CArchiveUtil;
 class CModalLayer;
 
@@ -107,26 +107,26 @@ private:
     void onEffectDone();
 
     CArchiveUtil* m_pArchive = nullptr;
-    bool m_bSheetLoaded = false;              ///< confusion_pet.plist is loaded
-    bool m_bEffectLoaded = false;             ///< hechen.ExportJson is registered
-    std::vector<int> m_vCandidates;           ///< pet ids that can be fused into the selected pet
-    int m_nRows = 0;                          ///< rows of the table
-    zen::Size m_obCellSize;                   ///< one row
-    zen::Size m_obTableSize;                  ///< the table's view
-    zen::Sprite* m_pBackground = nullptr;     ///< child
-    zen::TableView* m_pTableView = nullptr;   ///< child of the background
+    bool m_bSheetLoaded = false;                  ///< confusion_pet.plist is loaded
+    bool m_bEffectLoaded = false;                 ///< hechen.ExportJson is registered
+    std::vector<int> m_vCandidates;               ///< pet ids that can be fused into the selected pet
+    int m_nRows = 0;                              ///< rows of the table
+    zen::Size m_obCellSize;                       ///< one row
+    zen::Size m_obTableSize;                      ///< the table's view
+    zen::Sprite* m_pBackground = nullptr;         ///< child
+    zen::TableView* m_pTableView = nullptr;       ///< child of the background
     zen::LabelTrueType* m_pEmptyLabel = nullptr;  ///< child of the background
-    zen::Slider* m_pSlider = nullptr;         ///< child of the background; follows the table
-    zen::MenuItem* m_pBackItem = nullptr;     ///< child of the menu
-    zen::RefPtr<zen::Menu> m_pTouchMenu;      ///< the candidates' menu that took the current touch
-    bool m_bMenuTouched = false;              ///< a candidates' menu took the current touch
-    float m_fTouchTravel = 0.f;               ///< summed vertical distance of the touch from its start
-    zen::Vec2 m_obTouchStart;                 ///< where the touch began (world)
-    int m_nChosenId = -1;                     ///< candidate last pressed
-    int m_nKeptId = 0;                        ///< pet that stays, during the effect
-    zen::RefPtr<CModalLayer> m_pEffectLayer;  ///< the effect's layer in the running scene
-    zen::RefPtr<zen::SkeletonNode> m_pEffectNode;  ///< the fusion animation
-    zen::RefPtr<zen::Sprite> m_pKeptPicture;  ///< the kept pet's picture
-    zen::RefPtr<zen::Sprite> m_pChosenPicture;  ///< the consumed pet's picture
-    float m_fLastProgress = 0.f;              ///< the animation's progress at the last poll
+    zen::Slider* m_pSlider = nullptr;             ///< child of the background; follows the table
+    zen::MenuItem* m_pBackItem = nullptr;         ///< child of the menu
+    zen::RefPtr<zen::Menu> m_pTouchMenu;          ///< the candidates' menu that took the current touch
+    bool m_bMenuTouched = false;                  ///< a candidates' menu took the current touch
+    float m_fTouchTravel = 0.f;                   ///< summed vertical distance of the touch from its start
+    zen::Vec2 m_obTouchStart;                     ///< where the touch began (world)
+    int m_nChosenId = -1;                         ///< candidate last pressed
+    int m_nKeptId = 0;                            ///< pet that stays, during the effect
+    zen::RefPtr<CModalLayer> m_pEffectLayer;      ///< the effect's layer in the running scene
+    zen::RefPtr<zen::SkeletonNode> m_pEffectNode; ///< the fusion animation
+    zen::RefPtr<zen::Sprite> m_pKeptPicture;      ///< the kept pet's picture
+    zen::RefPtr<zen::Sprite> m_pChosenPicture;    ///< the consumed pet's picture
+    float m_fLastProgress = 0.f;                  ///< the animation's progress at the last poll
 };

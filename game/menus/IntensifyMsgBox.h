@@ -11,7 +11,7 @@ namespace zen {
 class LabelTrueType;
 class MenuItem;
 class Sprite;
-}
+} // namespace zen
 class CIntensify;
 
 /// A pop-up over the upgrade panel (z 11 on the running scene). Yes levels the slot up through

@@ -20,10 +20,22 @@ public:
     /// Vibrates the device briefly.
     virtual bool vibrat() { return false; }
     /// Plays a full-screen video (asset name); its end is reported through CPlatformUtil::videoDone.
-    virtual bool playVideo(const std::string& path) { (void)path; return false; }
+    virtual bool playVideo(const std::string& path)
+    {
+        (void)path;
+        return false;
+    }
     /// Starts the real-money charge of diamond pack `index`; the result comes through
     /// CPlatformUtil::purchaseFinished.
-    virtual bool purchase(int index) { (void)index; return false; }
+    virtual bool purchase(int index)
+    {
+        (void)index;
+        return false;
+    }
     /// Price text of charge pack `index` from the host's charge service; empty when it has none.
-    virtual std::string getPriceDesc(int index) { (void)index; return std::string(); }
+    virtual std::string getPriceDesc(int index)
+    {
+        (void)index;
+        return std::string();
+    }
 };

@@ -43,10 +43,9 @@ zen::Layer* makeChargingLayer()
 
 // Effects every screen may play; preloaded once so the first use does not stall a frame.
 const char* const kPreloadedEffects[] = {
-    "sound/alert_big.ogg",       "sound/explosion.ogg",        "sound/fire_explo.ogg",
-    "sound/freeze.ogg",          "sound/get_coin.ogg",         "sound/get_gem.ogg",
-    "sound/get_invincible.ogg",  "sound/get_item.ogg",         "sound/thunder.ogg",
-    "sound/ui_button.ogg",       "sound/ui_pet_level_up.ogg",  "sound/ui_player_level_up.ogg",
+    "sound/alert_big.ogg", "sound/explosion.ogg", "sound/fire_explo.ogg",      "sound/freeze.ogg",
+    "sound/get_coin.ogg",  "sound/get_gem.ogg",   "sound/get_invincible.ogg",  "sound/get_item.ogg",
+    "sound/thunder.ogg",   "sound/ui_button.ogg", "sound/ui_pet_level_up.ogg", "sound/ui_player_level_up.ogg",
 };
 
 } // namespace

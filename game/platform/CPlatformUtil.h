@@ -107,19 +107,19 @@ public:
     void exitGame();
 
 private:
-    std::string m_strEffectPath;  ///< scratch buffer for the path of the effect being played
+    std::string m_strEffectPath; ///< scratch buffer for the path of the effect being played
     CPlatformUtil();
     CPlatformUtil(const CPlatformUtil&) = delete;
     CPlatformUtil& operator=(const CPlatformUtil&) = delete;
     /// Logs that no host is installed for `what`; true when one is.
     bool haveHost(const char* what) const;
 
-    CHostServices* m_pHostServices = nullptr; ///< the host's services, not owned
-    zen::RefPtr<zen::Ref> m_pPurchaseTarget;  ///< target of the pending charge callback
+    CHostServices* m_pHostServices = nullptr;       ///< the host's services, not owned
+    zen::RefPtr<zen::Ref> m_pPurchaseTarget;        ///< target of the pending charge callback
     zen::SelCallFunc m_pPurchaseCallback = nullptr; ///< pending charge callback, null when idle
-    zen::RefPtr<zen::Layer> m_pWaitingLayer;  ///< the "Charging..." overlay, made on first use
-    std::string m_strBgmPath;                 ///< background music requested last
-    bool m_bBgmLoop = true;                   ///< whether it was asked to loop
-    int m_nChannel = 0;                       ///< channel number, always 0
-    std::string m_strChannelName;             ///< from "channel.conf"
+    zen::RefPtr<zen::Layer> m_pWaitingLayer;        ///< the "Charging..." overlay, made on first use
+    std::string m_strBgmPath;                       ///< background music requested last
+    bool m_bBgmLoop = true;                         ///< whether it was asked to loop
+    int m_nChannel = 0;                             ///< channel number, always 0
+    std::string m_strChannelName;                   ///< from "channel.conf"
 };

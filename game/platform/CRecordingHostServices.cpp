@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-CRecordingHostServices::CRecordingHostServices(std::string deviceId) : m_strDeviceId(std::move(deviceId)) {}
+CRecordingHostServices::CRecordingHostServices(std::string deviceId) : m_strDeviceId(std::move(deviceId))
+{
+}
 
 bool CRecordingHostServices::record(const char* name, const std::string& text, int number)
 {

@@ -37,7 +37,7 @@ public:
         if (m_pOwner)
             m_pOwner->afterFrame(dt);
     }
-    Owner* m_pOwner;  ///< the owner unschedules this hook before it dies
+    Owner* m_pOwner; ///< the owner unschedules this hook before it dies
 };
 
 /// Schedules a bot's two halves around the game layer's update: `before` on the owner at

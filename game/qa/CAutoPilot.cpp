@@ -39,18 +39,18 @@ zen::RefPtr<CAutoPilot>& installed()
 
 using autopilot::parseLong;
 
-constexpr float kHorizonSeconds = 4.f;       // what arrives later is not looked at yet
-constexpr float kImminentSeconds = 0.3f;     // what arrives sooner cannot be escaped or shot
-constexpr float kImminentDanger = 1000.f;    // danger of an imminent threat
-constexpr float kDangerScale = 30.f;         // danger of a threat arriving in t seconds: this / t
-constexpr float kShotSlack = 0.1f;           // seconds added to each kill: aiming and bullet travel
-constexpr float kUnkillable = 1e9f;          // hit points of what bullets do not stop
+constexpr float kHorizonSeconds = 4.f;        // what arrives later is not looked at yet
+constexpr float kImminentSeconds = 0.3f;      // what arrives sooner cannot be escaped or shot
+constexpr float kImminentDanger = 1000.f;     // danger of an imminent threat
+constexpr float kDangerScale = 30.f;          // danger of a threat arriving in t seconds: this / t
+constexpr float kShotSlack = 0.1f;            // seconds added to each kill: aiming and bullet travel
+constexpr float kUnkillable = 1e9f;           // hit points of what bullets do not stop
 constexpr float kVolleyCloseFraction = 0.45f; // of the visible height: a volley this near fires the skill
-constexpr float kKeepLaneMargin = 0.5f;      // another lane must be this much emptier
-constexpr float kDistancePenalty = 0.04f;    // per lane away from the current one
-constexpr float kBossPull = 1.5f;            // lanes under an attacking boss look this much emptier
-constexpr int kEdgeLanes = 3;                // lanes this near an edge cost a little more
-constexpr float kEdgePenalty = 1.f;          // per lane nearer the edge
+constexpr float kKeepLaneMargin = 0.5f;       // another lane must be this much emptier
+constexpr float kDistancePenalty = 0.04f;     // per lane away from the current one
+constexpr float kBossPull = 1.5f;             // lanes under an attacking boss look this much emptier
+constexpr int kEdgeLanes = 3;                 // lanes this near an edge cost a little more
+constexpr float kEdgePenalty = 1.f;           // per lane nearer the edge
 
 float topEdge(const zen::Node* node)
 {
@@ -139,8 +139,8 @@ void CAutoPilot::start()
     m_bStarted = true;
     // The run seeds its generator from the clock when its layer is built: the seed fixes it.
     zen::setClockSource(&m_obClock);
-    m_pAfterHook = autopilot::scheduleAroundFrame(this, zen::toSelSchedule(&CAutoPilot::beforeFrame),
-                                                  kBeforePriority, kAfterPriority);
+    m_pAfterHook = autopilot::scheduleAroundFrame(this, zen::toSelSchedule(&CAutoPilot::beforeFrame), kBeforePriority,
+                                                  kAfterPriority);
 }
 
 void CAutoPilot::stop()
@@ -239,8 +239,8 @@ int CAutoPilot::pickLane(const std::array<float, kLanes>& threat, int current)
     int best = from;
     float bestCost = threat[static_cast<std::size_t>(from)];
     for (int lane = 0; lane < kLanes; ++lane) {
-        const float cost =
-            threat[static_cast<std::size_t>(lane)] + kDistancePenalty * static_cast<float>(std::abs(lane - from));
+        const float cost = threat[static_cast<std::size_t>(lane)] +
+                           kDistancePenalty * static_cast<float>(std::abs(lane - from));
         if (cost < bestCost) {
             bestCost = cost;
             best = lane;
@@ -323,8 +323,7 @@ void CAutoPilot::collectThreats(CObjectManager* manager, const zen::Vec2& hero)
             push(boss->getPositionX(), r, eta(boss->getPositionY() - hero.y, r, monsterSpeed), kUnkillable);
         }
     }
-    std::sort(m_vThreats.begin(), m_vThreats.end(),
-              [](const Threat& a, const Threat& b) { return a.eta < b.eta; });
+    std::sort(m_vThreats.begin(), m_vThreats.end(), [](const Threat& a, const Threat& b) { return a.eta < b.eta; });
 }
 
 float CAutoPilot::danger(float eta)
@@ -469,9 +468,9 @@ void CAutoPilot::countCollectedArticles(CObjectManager* manager, bool stepped)
     const float dt = m_fStepDt;
     for (const SeenArticle& seen : m_vSeen) {
         if (!stepped)
-            break;  // nothing moved: only the picture of the list is renewed
+            break; // nothing moved: only the picture of the list is renewed
         if (!seen.visible)
-            continue;  // counted when it was hidden
+            continue; // counted when it was hidden
         const CArticle* now = nullptr;
         std::size_t index = 0;
         for (; index < active.size(); ++index) {
@@ -482,8 +481,8 @@ void CAutoPilot::countCollectedArticles(CObjectManager* manager, bool stepped)
         }
         // Where the world would have moved it in this step (semi-implicit Euler).
         const float expectedVelocity = seen.velocityY + seen.gravityY * dt;
-        const float velocityY =
-            now && now->getPhysicsBody() ? now->getPhysicsBody()->GetLinearVelocity().y : expectedVelocity;
+        const float velocityY = now && now->getPhysicsBody() ? now->getPhysicsBody()->GetLinearVelocity().y
+                                                             : expectedVelocity;
         // A drop reuses the article recycled last and appends it, thrown up anew.
         const bool reused = now && index + 1 == active.size() && std::fabs(velocityY - expectedVelocity) > 1e-3f;
         if (now && !reused) {
@@ -517,7 +516,7 @@ std::string CAutoPilot::summaryLine() const
                   "{\"frames\":%ld,\"distance\":%.2f,\"score\":%d,\"gold\":%d,\"stage\":%d,\"monsters_killed\":%d,"
                   "\"bosses_killed\":%d,\"hits_taken\":%d,\"articles_collected\":%d,\"step_time_mean_us\":%.1f,"
                   "\"step_time_max_us\":%.1f}",
-                  f.frames, static_cast<double>(f.distance), f.score, f.gold, f.stage, f.monstersKilled,
-                  f.bossesKilled, f.hitsTaken, f.articlesCollected, f.stepTimeMeanUs, f.stepTimeMaxUs);
+                  f.frames, static_cast<double>(f.distance), f.score, f.gold, f.stage, f.monstersKilled, f.bossesKilled,
+                  f.hitsTaken, f.articlesCollected, f.stepTimeMeanUs, f.stepTimeMaxUs);
     return line;
 }

@@ -43,17 +43,17 @@ public:
 
     /// The figures of a run.
     struct Figures {
-        long frames = 0;            ///< frames run since the bot started
-        float distance = 0.f;       ///< run distance
-        int score = 0;              ///< score earned from kills
-        int gold = 0;               ///< gold collected
-        int stage = 0;              ///< stage reached
-        int monstersKilled = 0;     ///< monsters scored
-        int bossesKilled = 0;       ///< bosses scored
-        int hitsTaken = 0;          ///< times the hero was hit
-        int articlesCollected = 0;  ///< articles the hero picked up
-        double stepTimeMeanUs = 0;  ///< mean time of one run step (game layer update), microseconds
-        double stepTimeMaxUs = 0;   ///< longest run step, microseconds
+        long frames = 0;           ///< frames run since the bot started
+        float distance = 0.f;      ///< run distance
+        int score = 0;             ///< score earned from kills
+        int gold = 0;              ///< gold collected
+        int stage = 0;             ///< stage reached
+        int monstersKilled = 0;    ///< monsters scored
+        int bossesKilled = 0;      ///< bosses scored
+        int hitsTaken = 0;         ///< times the hero was hit
+        int articlesCollected = 0; ///< articles the hero picked up
+        double stepTimeMeanUs = 0; ///< mean time of one run step (game layer update), microseconds
+        double stepTimeMaxUs = 0;  ///< longest run step, microseconds
     };
 
     /// Installs a bot when the flags ask for one ("autoplay", with "seed", "frames", "summary"; the
@@ -111,20 +111,20 @@ public:
 
 private:
     struct Threat {
-        float xMin;       ///< leftmost centre while it crosses the hero's height, design units
-        float xMax;       ///< rightmost centre while it crosses the hero's height, design units
-        float halfWidth;  ///< half its width, design units
-        float eta;        ///< seconds until it reaches the hero's height (0: there now)
-        float hp;         ///< hit points the hero must shoot away (huge: cannot be shot)
+        float xMin;      ///< leftmost centre while it crosses the hero's height, design units
+        float xMax;      ///< rightmost centre while it crosses the hero's height, design units
+        float halfWidth; ///< half its width, design units
+        float eta;       ///< seconds until it reaches the hero's height (0: there now)
+        float hp;        ///< hit points the hero must shoot away (huge: cannot be shot)
         /// Horizontal distance from `x` to where its centre passes, design units.
         float offset(float x) const { return x < xMin ? xMin - x : (x > xMax ? x - xMax : 0.f); }
     };
     struct SeenArticle {
-        const CArticle* article;  ///< identity only, never dereferenced after the run is gone
-        bool visible;             ///< visible at the end of the frame
-        float top;                ///< top edge at the end of the frame, design units
-        float velocityY;          ///< vertical speed of its body, metres per second
-        float gravityY;           ///< vertical acceleration of its body, metres per second squared
+        const CArticle* article; ///< identity only, never dereferenced after the run is gone
+        bool visible;            ///< visible at the end of the frame
+        float top;               ///< top edge at the end of the frame, design units
+        float velocityY;         ///< vertical speed of its body, metres per second
+        float gravityY;          ///< vertical acceleration of its body, metres per second squared
     };
 
     /// Clock reading at the start, microseconds since the Unix epoch.
@@ -150,29 +150,29 @@ private:
     /// Prints the summary (when asked) and ends the director.
     void finish();
 
-    long m_nSeed = 0;                 ///< the seed
-    long m_nFrameLimit = 0;           ///< frames to run (0: until the run ends)
-    bool m_bPrintSummary = false;     ///< print the JSON line when finished
-    bool m_bStarted = false;          ///< hooked into the frames
-    bool m_bFinished = false;         ///< budget spent or run over
-    bool m_bSeenRun = false;          ///< a run has moved since start
-    bool m_bLiveFrame = false;        ///< the run moves in the current frame
-    float m_fStepDt = 0.f;            ///< time step of the current frame, seconds
-    zen::ManualClock m_obClock;       ///< the wall clock while started
-    long m_nClockFrames = 0;          ///< frames the clock has moved
+    long m_nSeed = 0;                   ///< the seed
+    long m_nFrameLimit = 0;             ///< frames to run (0: until the run ends)
+    bool m_bPrintSummary = false;       ///< print the JSON line when finished
+    bool m_bStarted = false;            ///< hooked into the frames
+    bool m_bFinished = false;           ///< budget spent or run over
+    bool m_bSeenRun = false;            ///< a run has moved since start
+    bool m_bLiveFrame = false;          ///< the run moves in the current frame
+    float m_fStepDt = 0.f;              ///< time step of the current frame, seconds
+    zen::ManualClock m_obClock;         ///< the wall clock while started
+    long m_nClockFrames = 0;            ///< frames the clock has moved
     zen::RefPtr<zen::Ref> m_pAfterHook; ///< the target of the after-frame hook
 
-    bool m_bFingerDown = false;       ///< the bot's finger is on the screen
-    zen::Vec2 m_tFinger;              ///< where the finger is, design units
-    int m_nTargetLane = -1;           ///< lane steered to
-    int m_nSkillsFired = 0;           ///< skills asked for
-    int m_nLastState = -1;            ///< hero state at the end of the previous frame
+    bool m_bFingerDown = false; ///< the bot's finger is on the screen
+    zen::Vec2 m_tFinger;        ///< where the finger is, design units
+    int m_nTargetLane = -1;     ///< lane steered to
+    int m_nSkillsFired = 0;     ///< skills asked for
+    int m_nLastState = -1;      ///< hero state at the end of the previous frame
 
-    std::vector<Threat> m_vThreats;       ///< scratch: what falls toward the hero
-    std::vector<SeenArticle> m_vSeen;     ///< articles at the end of the previous frame
-    std::vector<SeenArticle> m_vSeenNext; ///< scratch for the current frame
+    std::vector<Threat> m_vThreats;                     ///< scratch: what falls toward the hero
+    std::vector<SeenArticle> m_vSeen;                   ///< articles at the end of the previous frame
+    std::vector<SeenArticle> m_vSeenNext;               ///< scratch for the current frame
     std::chrono::steady_clock::time_point m_tStepStart; ///< start of the run's step
-    double m_fStepTimeTotalUs = 0;    ///< sum of the measured steps, microseconds
-    long m_nStepsMeasured = 0;        ///< number of measured steps
-    Figures m_tFigures;               ///< figures so far
+    double m_fStepTimeTotalUs = 0;                      ///< sum of the measured steps, microseconds
+    long m_nStepsMeasured = 0;                          ///< number of measured steps
+    Figures m_tFigures;                                 ///< figures so far
 };

@@ -241,8 +241,7 @@ void CAutoPilotClosing::declineRevive(CObjectManager* manager, float)
 bool CAutoPilotClosing::closingShowIsOver()
 {
     auto* closing = dynamic_cast<CClosingLayer*>(CSceneManager::sharedManager()->getMainLayer());
-    if (!closing || closing->getState() != CClosingLayer::FNT_PETS ||
-        closing->isScheduled(&CClosingLayer::countStep))
+    if (!closing || closing->getState() != CClosingLayer::FNT_PETS || closing->isScheduled(&CClosingLayer::countStep))
         return false;
     return !barIsMoving(closing->getHeroBar()) && !barIsMoving(closing->getPetBar(PET_FOLLOW_LEFT)) &&
            !barIsMoving(closing->getPetBar(PET_FOLLOW_RIGHT));

@@ -24,40 +24,40 @@ class CAutoPilotClosing : public zen::Ref {
 public:
     /// Where the check is.
     enum Phase : int {
-        PHASE_RUN = 0,      ///< the bot plays the run
-        PHASE_OFFERS = 1,   ///< the last life is gone: rescue and revive offers, declined
-        PHASE_CLOSING = 2,  ///< the closing scene is on its way or playing its show
-        PHASE_DONE = 3,     ///< the summary has been printed
+        PHASE_RUN = 0,     ///< the bot plays the run
+        PHASE_OFFERS = 1,  ///< the last life is gone: rescue and revive offers, declined
+        PHASE_CLOSING = 2, ///< the closing scene is on its way or playing its show
+        PHASE_DONE = 3,    ///< the summary has been printed
     };
 
     /// What the summary reports of the archive (-1 for a pet slot without a pet).
     struct ArchiveFigures {
-        int gold = 0;             ///< gold owned
-        int diamond = 0;          ///< diamonds owned
-        int highScore = 0;        ///< "high_score"
-        int highDistance = 0;     ///< "high_distance"
-        int topMonsterScore = 0;  ///< "top_monster_score"
-        int topGold = 0;          ///< "top_gold"
-        int heroLevel = 0;        ///< the main hero's level
-        int heroExp = 0;          ///< the main hero's experience within its level
-        int leftPetLevel = -1;    ///< the left pet's level
-        int leftPetExp = -1;      ///< the left pet's experience
-        int rightPetLevel = -1;   ///< the right pet's level
-        int rightPetExp = -1;     ///< the right pet's experience
+        int gold = 0;            ///< gold owned
+        int diamond = 0;         ///< diamonds owned
+        int highScore = 0;       ///< "high_score"
+        int highDistance = 0;    ///< "high_distance"
+        int topMonsterScore = 0; ///< "top_monster_score"
+        int topGold = 0;         ///< "top_gold"
+        int heroLevel = 0;       ///< the main hero's level
+        int heroExp = 0;         ///< the main hero's experience within its level
+        int leftPetLevel = -1;   ///< the left pet's level
+        int leftPetExp = -1;     ///< the left pet's experience
+        int rightPetLevel = -1;  ///< the right pet's level
+        int rightPetExp = -1;    ///< the right pet's experience
     };
 
     /// The run's results as the object manager had them when the run ended.
     struct RunResults {
-        float distance = 0.f;    ///< run distance
-        int score = 0;           ///< score from kills
-        int gold = 0;            ///< gold collected
-        int experience = 0;      ///< experience earned
-        int clearingScore = 0;   ///< total score with the level bonus
-        int clearingGold = 0;    ///< gold with the level bonus
-        int stage = 0;           ///< stage reached
-        int monstersKilled = 0;  ///< monsters scored
-        int bossesKilled = 0;    ///< bosses scored
-        int hitsTaken = 0;       ///< times the hero was hit, the last one included
+        float distance = 0.f;   ///< run distance
+        int score = 0;          ///< score from kills
+        int gold = 0;           ///< gold collected
+        int experience = 0;     ///< experience earned
+        int clearingScore = 0;  ///< total score with the level bonus
+        int clearingGold = 0;   ///< gold with the level bonus
+        int stage = 0;          ///< stage reached
+        int monstersKilled = 0; ///< monsters scored
+        int bossesKilled = 0;   ///< bosses scored
+        int hitsTaken = 0;      ///< times the hero was hit, the last one included
     };
 
     /// Seconds the revive offer is shown before the check declines it.
@@ -134,20 +134,20 @@ private:
     /// Makes the summary (printed when asked) and ends the director.
     void finish();
 
-    long m_nSeed = 0;                  ///< the seed
-    bool m_bPrintSummary = false;      ///< print the JSON line when finished
-    bool m_bStarted = false;           ///< hooked into the frames
-    bool m_bSawArchive = false;        ///< the archive before has been taken
-    bool m_bSeenRun = false;           ///< a run has existed since start
-    bool m_bDeclined = false;          ///< the cancel button has been pressed
-    Phase m_ePhase = PHASE_RUN;        ///< where the check is
-    long m_nFrames = 0;                ///< frames since start
-    int m_nLastState = -1;             ///< hero state at the end of the previous frame
-    float m_fOfferSeconds = 0.f;       ///< seconds the revive offer has been up
-    zen::ManualClock m_obClock;        ///< the wall clock while started
-    zen::RefPtr<CAutoPilot> m_pBot;    ///< the bot that plays the run (never started itself)
+    long m_nSeed = 0;                   ///< the seed
+    bool m_bPrintSummary = false;       ///< print the JSON line when finished
+    bool m_bStarted = false;            ///< hooked into the frames
+    bool m_bSawArchive = false;         ///< the archive before has been taken
+    bool m_bSeenRun = false;            ///< a run has existed since start
+    bool m_bDeclined = false;           ///< the cancel button has been pressed
+    Phase m_ePhase = PHASE_RUN;         ///< where the check is
+    long m_nFrames = 0;                 ///< frames since start
+    int m_nLastState = -1;              ///< hero state at the end of the previous frame
+    float m_fOfferSeconds = 0.f;        ///< seconds the revive offer has been up
+    zen::ManualClock m_obClock;         ///< the wall clock while started
+    zen::RefPtr<CAutoPilot> m_pBot;     ///< the bot that plays the run (never started itself)
     zen::RefPtr<zen::Ref> m_pAfterHook; ///< the target of the after-frame hook
-    ArchiveFigures m_tBefore;          ///< the archive when first seen
-    ArchiveFigures m_tAfter;           ///< the archive when the show was over
-    RunResults m_tResults;             ///< the run's results
+    ArchiveFigures m_tBefore;           ///< the archive when first seen
+    ArchiveFigures m_tAfter;            ///< the archive when the show was over
+    RunResults m_tResults;              ///< the run's results
 };

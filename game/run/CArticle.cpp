@@ -49,8 +49,8 @@ bool CArticle::initWithType(ArticleType type)
 void CArticle::bindTriggers()
 {
     static constexpr Trigger kActions[kTypeCount] = {
-        &CArticle::triggerCoin,   &CArticle::triggerRuby,         &CArticle::triggerSapphire,
-        &CArticle::triggerBeryl,  &CArticle::triggerMagnet,       &CArticle::triggerSprint,
+        &CArticle::triggerCoin,         &CArticle::triggerRuby,        &CArticle::triggerSapphire,
+        &CArticle::triggerBeryl,        &CArticle::triggerMagnet,      &CArticle::triggerSprint,
         &CArticle::triggerDoubleInjure, &CArticle::triggerDoubleScore,
     };
     const std::vector<ArticleData>& rows = CArchiveUtil::sharedArchive()->getArticleList();

@@ -31,10 +31,16 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-CObjectManager* manager() { return CObjectManager::sharedManager(); }
+CObjectManager* manager()
+{
+    return CObjectManager::sharedManager();
+}
 
 /// The game layer, or null outside a game scene.
-CGameLayer* gameLayer() { return manager()->getGameLayer(); }
+CGameLayer* gameLayer()
+{
+    return manager()->getGameLayer();
+}
 
 } // namespace
 
@@ -76,7 +82,8 @@ bool CBoss::init()
     const zen::Size size = getContentSize();
 
     // The effects are decoration: a missing one is logged and left out.
-    const zen::Vec2 tailPlaces[2] = {{0.08f * size.width, 0.6f * size.height}, {0.92f * size.width, 0.6f * size.height}};
+    const zen::Vec2 tailPlaces[2] = {{0.08f * size.width, 0.6f * size.height},
+                                     {0.92f * size.width, 0.6f * size.height}};
     for (int i = 0; i < 2; ++i) {
         if (zen::ParticleSystem* tail = zen::ParticleSystem::create("game/effect/boss_tail.plist")) {
             tail->setPosition(tailPlaces[i]);
@@ -385,7 +392,8 @@ void CBoss::beinjure(int damage)
         setLifeBarVisible(true);
         const long long hp = static_cast<long long>(m_nHp) - damage;
         m_nHp = static_cast<int>(std::clamp<long long>(hp, INT_MIN, INT_MAX));
-        m_pLifeBar->setPercentage(m_nMaxHp > 0 ? static_cast<float>(m_nHp) / static_cast<float>(m_nMaxHp) * 100.f : 0.f);
+        m_pLifeBar->setPercentage(m_nMaxHp > 0 ? static_cast<float>(m_nHp) / static_cast<float>(m_nMaxHp) * 100.f
+                                               : 0.f);
         m_fHitTintTime = DefaultBeinjureCount;
     }
     if (m_nHp < 1 && m_eBossState != BOSS_STATE_DEAD) {

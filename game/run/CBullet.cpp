@@ -101,7 +101,9 @@ void CBullet::setPosition(const zen::Vec2& p)
     CPhysicsObject::setPosition(p);
     // Parked bullets sit at -2^31, whose negation does not fit an int.
     const float z = std::trunc(-p.y);
-    setZOrder(z >= static_cast<float>(INT_MAX) ? INT_MAX : z <= static_cast<float>(INT_MIN) ? INT_MIN : static_cast<int>(z));
+    setZOrder(z >= static_cast<float>(INT_MAX)   ? INT_MAX
+              : z <= static_cast<float>(INT_MIN) ? INT_MIN
+                                                 : static_cast<int>(z));
 }
 
 float CBullet::getDamageWithBuff(const CMonster* monster, bool isBoss) const
@@ -111,7 +113,8 @@ float CBullet::getDamageWithBuff(const CMonster* monster, bool isBoss) const
     }
     if (isBoss) {
         // Restrictions only ever raise the damage; a deadly shot means nothing to a boss.
-        const float r = CArchiveUtil::sharedArchive()->getAttributeRestriction(m_eBulletAttr, monster->getMonsterAttr());
+        const float r = CArchiveUtil::sharedArchive()->getAttributeRestriction(m_eBulletAttr,
+                                                                               monster->getMonsterAttr());
         return r > 1.f ? m_fDamage * r : m_fDamage;
     }
     if (m_bDeady && !m_bIsSkill) {

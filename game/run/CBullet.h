@@ -71,8 +71,8 @@ protected:
     /// The object manager's time scale (1 without a manager).
     static float currentTimeScale();
 
-    float m_fSpeed = 0;                       ///< design units per second
-    float m_fDamage = 0;                      ///< hit points before buffs
+    float m_fSpeed = 0;  ///< design units per second
+    float m_fDamage = 0; ///< hit points before buffs
     BulletAttr m_eBulletAttr = BULLET_ATTR_NONE;
     bool m_bIsSkill = false;
     bool m_bHitEffect = true;

@@ -17,19 +17,28 @@ ContactRule ruleFor(uint16_t first, uint16_t other)
 {
     switch (first) {
     case CATEGORY_PLAYER_BULLET:
-        if (other == CATEGORY_MONSTER) return ContactRule::BulletMonster;
-        if (other == CATEGORY_MISSILE) return ContactRule::BulletMissile;
-        if (other == CATEGORY_BOSS_BULLET) return ContactRule::BulletBossBullet;
+        if (other == CATEGORY_MONSTER)
+            return ContactRule::BulletMonster;
+        if (other == CATEGORY_MISSILE)
+            return ContactRule::BulletMissile;
+        if (other == CATEGORY_BOSS_BULLET)
+            return ContactRule::BulletBossBullet;
         return ContactRule::None;
     case CATEGORY_PLAYER:
-        if (other == CATEGORY_ARTICLE) return ContactRule::PlayerArticle;
-        if (other == CATEGORY_MONSTER) return ContactRule::PlayerMonster;
-        if (other == CATEGORY_MISSILE) return ContactRule::PlayerMissile;
-        if (other == CATEGORY_BOSS_BULLET) return ContactRule::PlayerBossBullet;
+        if (other == CATEGORY_ARTICLE)
+            return ContactRule::PlayerArticle;
+        if (other == CATEGORY_MONSTER)
+            return ContactRule::PlayerMonster;
+        if (other == CATEGORY_MISSILE)
+            return ContactRule::PlayerMissile;
+        if (other == CATEGORY_BOSS_BULLET)
+            return ContactRule::PlayerBossBullet;
         return ContactRule::None;
     case CATEGORY_WAVE_TRIGGER:
-        if (other == CATEGORY_MONSTER) return ContactRule::TriggerMonster;
-        if (other == CATEGORY_MISSILE) return ContactRule::TriggerMissile;
+        if (other == CATEGORY_MONSTER)
+            return ContactRule::TriggerMonster;
+        if (other == CATEGORY_MISSILE)
+            return ContactRule::TriggerMissile;
         return ContactRule::None;
     default:
         return ContactRule::None;

@@ -6,16 +6,16 @@
 
 /// The contact rules, in the order they are tested.
 enum class ContactRule {
-    None,              ///< any other pair: ignored
-    BulletMonster,     ///< player bullet + monster or boss
-    BulletMissile,     ///< player bullet + missile
-    BulletBossBullet,  ///< player bullet + boss bullet
-    PlayerArticle,     ///< player + article
-    PlayerMonster,     ///< player + monster or boss
-    PlayerMissile,     ///< player + missile
-    PlayerBossBullet,  ///< player + boss bullet
-    TriggerMonster,    ///< wave trigger + monster or boss
-    TriggerMissile,    ///< wave trigger + missile
+    None,             ///< any other pair: ignored
+    BulletMonster,    ///< player bullet + monster or boss
+    BulletMissile,    ///< player bullet + missile
+    BulletBossBullet, ///< player bullet + boss bullet
+    PlayerArticle,    ///< player + article
+    PlayerMonster,    ///< player + monster or boss
+    PlayerMissile,    ///< player + missile
+    PlayerBossBullet, ///< player + boss bullet
+    TriggerMonster,   ///< wave trigger + monster or boss
+    TriggerMissile,   ///< wave trigger + missile
 };
 
 /// Which rule a pair of fixture categories falls under, and whether the pair had to be

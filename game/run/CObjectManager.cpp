@@ -52,7 +52,10 @@ std::mutex CObjectManager::m_obMutex;
 
 namespace {
 
-CArchiveUtil* archive() { return CArchiveUtil::sharedArchive(); }
+CArchiveUtil* archive()
+{
+    return CArchiveUtil::sharedArchive();
+}
 
 /// Run distance of a scroll of `delta` design units.
 float distanceOf(float delta)
@@ -74,11 +77,21 @@ int clampResult(double value)
 
 /// The sheets the run loads besides the pets' own.
 constexpr const char* kRunSheets[] = {
-    "game/monster/monster.plist",     "game/monster/missile.plist",     "game/monster/boss.plist",
-    "game/article/article.plist",     "game/ui/game_ui.plist",          "game/effect/explode.plist",
-    "game/effect/double_score.plist", "game/effect/sprint.plist",       "game/effect/actor_die.plist",
-    "game/effect/boss/boss_explode.plist", "game/effect/pet_explode_eff.plist", "game/effect/hit.plist",
-    "game/effect/use_prop_tip.plist", "game/effect/boss_warning.plist", "game/effect/boss_kill.plist",
+    "game/monster/monster.plist",
+    "game/monster/missile.plist",
+    "game/monster/boss.plist",
+    "game/article/article.plist",
+    "game/ui/game_ui.plist",
+    "game/effect/explode.plist",
+    "game/effect/double_score.plist",
+    "game/effect/sprint.plist",
+    "game/effect/actor_die.plist",
+    "game/effect/boss/boss_explode.plist",
+    "game/effect/pet_explode_eff.plist",
+    "game/effect/hit.plist",
+    "game/effect/use_prop_tip.plist",
+    "game/effect/boss_warning.plist",
+    "game/effect/boss_kill.plist",
     "game/effect/revive.plist",
 };
 
@@ -529,7 +542,8 @@ void CObjectManager::addPendingDrop(const ArticleStruct& drop)
 {
     // Keep the consumed front from growing the buffer for ever when the queue never empties.
     if (m_nArticleQueueHead > 0 && m_vArticleQueue.size() == m_vArticleQueue.capacity()) {
-        m_vArticleQueue.erase(m_vArticleQueue.begin(), m_vArticleQueue.begin() + static_cast<long>(m_nArticleQueueHead));
+        m_vArticleQueue.erase(m_vArticleQueue.begin(),
+                              m_vArticleQueue.begin() + static_cast<long>(m_nArticleQueueHead));
         m_nArticleQueueHead = 0;
     }
     m_vArticleQueue.push_back(drop);
@@ -754,8 +768,8 @@ CBoss* CObjectManager::createBoss()
         attachBody(created, world->createMonsterBody(created, true));
     }
     created->setCountable(false);
-    created->setOriginalPosition(CDisplay::cx,
-                                 CDisplay::top + created->getContentSize().height * (1.f - created->getAnchorPoint().y));
+    created->setOriginalPosition(CDisplay::cx, CDisplay::top + created->getContentSize().height *
+                                                                   (1.f - created->getAnchorPoint().y));
     created->setSpeed(static_cast<float>(curStageData.actorSpeed));
     created->getReady(ready);
     if (CDisplayLayer* display = getDisplay()) {
@@ -1036,15 +1050,14 @@ void CObjectManager::warningShow(float x, bool follow, float delay)
 
 void CObjectManager::generateNextMissileGroupWaveInfo()
 {
-    m_nWavesToMissileGroup =
-        randomIntBetween(curStageData.missileGroupRangeMin, curStageData.missileGroupRangeMax) + 1;
+    m_nWavesToMissileGroup = randomIntBetween(curStageData.missileGroupRangeMin, curStageData.missileGroupRangeMax) + 1;
 }
 
 void CObjectManager::generateNextMissileRandWaveInfo()
 {
     m_nWavesToRandMissile = randomIntBetween(curStageData.missileRandRangeMin, curStageData.missileRandRangeMax);
-    m_nRandMissileGap =
-        randomIntBetween(curStageData.missileRandAppearOffsetMin, curStageData.missileRandAppearOffsetMax);
+    m_nRandMissileGap = randomIntBetween(curStageData.missileRandAppearOffsetMin,
+                                         curStageData.missileRandAppearOffsetMax);
 }
 
 void CObjectManager::generateNextBossWaveInfo()
@@ -1103,7 +1116,7 @@ bool CObjectManager::composeWave(const MonsterWaveData& row, std::vector<int>& i
     };
     if (freeSlots > 0) {
         if (randomNext31() % 10000 <= row.subWeight) {
-            insertAtRandom(0);  // the blast monster
+            insertAtRandom(0); // the blast monster
             freeSlots -= 1;
         }
     }

@@ -66,7 +66,8 @@ bool CPet::initWithId(int id)
     }
 
     const std::string sheet = bulletSheetName(m_eBulletType);
-    if (zen::FileUtils::instance().isFileExist(sheet) && zen::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet)) {
+    if (zen::FileUtils::instance().isFileExist(sheet) &&
+        zen::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet)) {
         m_strBulletSheet = sheet;
         std::snprintf(pattern, sizeof pattern, "pet_bullet%d_%%d.png", static_cast<int>(m_eBulletType) + 1);
         m_pBulletAnimation = createFrameAnimation(pattern, kBulletFrameDelay);

@@ -103,7 +103,8 @@ bool CPetElectBullet::readyShoot()
     // The rotation moves the body with the sprite, so the body goes to the aim point afterwards.
     setRotation(90.f - std::atan2(d.y, d.x) * kRadToDeg);
     if (m_pPhysicsBody) {
-        m_pPhysicsBody->SetTransform(b2Vec2(aim.x * kMetresPerUnit, aim.y * kMetresPerUnit), m_pPhysicsBody->GetAngle());
+        m_pPhysicsBody->SetTransform(b2Vec2(aim.x * kMetresPerUnit, aim.y * kMetresPerUnit),
+                                     m_pPhysicsBody->GetAngle());
     }
     stopAllActions();
     if (m_pStrike) {

@@ -203,8 +203,7 @@ b2Body* CPhysicsWorld::createArticleBody(CPhysicsObject* object)
     }
     b2CircleShape circle;
     circle.m_radius = 0.4f * object->getScale() * object->getContentSize().width * kUnit;
-    return createMoverBody(object, &circle, CATEGORY_ARTICLE, MASK_ARTICLE,
-                           CArchiveUtil::GlobalConfig.articleGravity);
+    return createMoverBody(object, &circle, CATEGORY_ARTICLE, MASK_ARTICLE, CArchiveUtil::GlobalConfig.articleGravity);
 }
 
 b2Body* CPhysicsWorld::createWaveTriggerBody()
@@ -223,7 +222,8 @@ b2Body* CPhysicsWorld::createWaveTriggerBody()
     def.gravityScale = 0.f;
     // Its top edge lies playerOffset above the visible bottom.
     def.position.Set(CDisplay::width / 2.f * kUnit,
-                     (static_cast<float>(CArchiveUtil::GlobalConfig.playerOffset) + CDisplay::cy - CDisplay::height) * kUnit);
+                     (static_cast<float>(CArchiveUtil::GlobalConfig.playerOffset) + CDisplay::cy - CDisplay::height) *
+                         kUnit);
     m_pWaveTrigger = m_pWorld->CreateBody(&def);
 
     b2PolygonShape box;

@@ -28,14 +28,14 @@ enum PhysicsCategory : uint16_t {
 
 /// Collision masks: which categories each category may touch.
 enum PhysicsMask : uint16_t {
-    MASK_PLAYER = 232,         ///< boss bullet, monster, missile, article
-    MASK_PLAYER_BULLET = 104,  ///< boss bullet, monster, missile
-    MASK_BOSS_BULLET = 6,      ///< player, player bullet
-    MASK_MONSTER = 262,        ///< player, player bullet, wave trigger
-    MASK_MISSILE = 262,        ///< player, player bullet, wave trigger
-    MASK_ARTICLE = 514,        ///< player, wall
-    MASK_WAVE_TRIGGER = 96,    ///< monster, missile
-    MASK_WALL = 128,           ///< article
+    MASK_PLAYER = 232,        ///< boss bullet, monster, missile, article
+    MASK_PLAYER_BULLET = 104, ///< boss bullet, monster, missile
+    MASK_BOSS_BULLET = 6,     ///< player, player bullet
+    MASK_MONSTER = 262,       ///< player, player bullet, wave trigger
+    MASK_MISSILE = 262,       ///< player, player bullet, wave trigger
+    MASK_ARTICLE = 514,       ///< player, wall
+    MASK_WAVE_TRIGGER = 96,   ///< monster, missile
+    MASK_WALL = 128,          ///< article
 };
 
 /// The collision world of a run. Nothing is moved by it except the articles; it reports

@@ -338,7 +338,8 @@ bool CPlayer::init()
     beam->setFilter(zen::TextureFilter::Linear);
     beam->setWrap(zen::TextureWrap::Clamp, zen::TextureWrap::Clamp);
     m_pSkillSprite = zen::Sprite::createWithTexture(
-        beam, zen::Rect{0, 0, beam->getContentSize().width, CDisplay::height > 0 ? CDisplay::height : beam->getContentSize().height});
+        beam, zen::Rect{0, 0, beam->getContentSize().width,
+                        CDisplay::height > 0 ? CDisplay::height : beam->getContentSize().height});
     if (!m_pSkillSprite) {
         return false;
     }
@@ -726,7 +727,8 @@ void CPlayer::startSkill()
     m_pSkillSprite->setScale(1.f);
     m_pSkillSprite->setPosition(zen::Vec2{size.width * 0.5f, size.height * 0.3f});
     m_pSkillSprite->setVisible(true);
-    zen::Sequence* pulse = zen::Sequence::create(zen::ScaleTo::create(0.3f, 1.5f, 1.f), zen::ScaleTo::create(0.3f, 1.f, 1.f));
+    zen::Sequence* pulse = zen::Sequence::create(zen::ScaleTo::create(0.3f, 1.5f, 1.f),
+                                                 zen::ScaleTo::create(0.3f, 1.f, 1.f));
     if (pulse) {
         m_pSkillSprite->runAction(zen::RepeatForever::create(pulse));
     }
@@ -914,8 +916,9 @@ void CPlayer::reviveAnimation()
     zen::Sequence* sequence = nullptr;
     if (effect && dying && coming) {
         sequence = zen::Sequence::create(dying, zen::FadeTo::create(0.01f, 0), zen::DelayTime::create(1.f),
-                                         zen::FadeTo::create(0.01f, 255), zen::CallFunc::create(this, &CPlayer::reviving),
-                                         coming, zen::FadeOut::create(0.5f), zen::RemoveSelf::create());
+                                         zen::FadeTo::create(0.01f, 255),
+                                         zen::CallFunc::create(this, &CPlayer::reviving), coming,
+                                         zen::FadeOut::create(0.5f), zen::RemoveSelf::create());
     }
     if (!sequence) {
         reviving();

@@ -161,8 +161,8 @@ bool CClosingLayer::buildLayout()
         return false;
     readyWord->setPosition(inside(readySprite, 0.5f, 0.5f));
     readySprite->addChild(readyWord);
-    CMenuItemSimple* ready =
-        CMenuItemSimple::createWithSprite(readySprite, this, zen::toSelCallFuncO(&CClosingLayer::menu_ready));
+    CMenuItemSimple* ready = CMenuItemSimple::createWithSprite(readySprite, this,
+                                                               zen::toSelCallFuncO(&CClosingLayer::menu_ready));
     if (!ready)
         return false;
     ready->setAnchorPoint(zen::Vec2{0.5f, 0.f});
@@ -415,7 +415,8 @@ void CClosingLayer::addPetExpAni(PetFollowType slot)
     if (state.segments.empty() || !state.bar)
         return;
     playSegment(state.segments, state.bar, state.levelLabel,
-                slot == PET_FOLLOW_RIGHT ? &CClosingLayer::onRightPetSegmentDone : &CClosingLayer::onLeftPetSegmentDone);
+                slot == PET_FOLLOW_RIGHT ? &CClosingLayer::onRightPetSegmentDone
+                                         : &CClosingLayer::onLeftPetSegmentDone);
 }
 
 void CClosingLayer::onLeftPetSegmentDone()

@@ -17,7 +17,7 @@ class MenuItem;
 class Node;
 class ProgressTimer;
 class SkeletonNode;
-}
+} // namespace zen
 class CArchiveUtil;
 
 /// Main layer of the closing scene (SCENE_CLOSING). Everything is applied and saved while the
@@ -124,8 +124,8 @@ public:
 private:
     /// One pet slot's display and animation state.
     struct PetSlot {
-        std::list<ExpProg> segments;               ///< segments not yet played
-        zen::ProgressTimer* bar = nullptr;         ///< child of the slot's frame
+        std::list<ExpProg> segments;                ///< segments not yet played
+        zen::ProgressTimer* bar = nullptr;          ///< child of the slot's frame
         zen::LabelFixedWidth* levelLabel = nullptr; ///< child of the slot's frame
     };
 
@@ -141,16 +141,16 @@ private:
     /// One counting step towards `target` on `label`; true when the figure is reached.
     bool countTowards(int target, zen::LabelFixedWidth* label, const char* format);
 
-    CArchiveUtil* m_pArchive = nullptr;       ///< the archive
-    FntType m_eState = FNT_PETS;              ///< what the counting step is doing
-    std::int64_t m_nCounter = 0;              ///< value shown so far (wide, so steps cannot overflow)
-    std::int64_t m_nStep = 0;                 ///< last increment of the counter
-    std::list<ExpProg> m_lstHeroSegments;     ///< hero segments not yet played
-    PetSlot m_aPets[2];                       ///< left and right pet slots
+    CArchiveUtil* m_pArchive = nullptr;   ///< the archive
+    FntType m_eState = FNT_PETS;          ///< what the counting step is doing
+    std::int64_t m_nCounter = 0;          ///< value shown so far (wide, so steps cannot overflow)
+    std::int64_t m_nStep = 0;             ///< last increment of the counter
+    std::list<ExpProg> m_lstHeroSegments; ///< hero segments not yet played
+    PetSlot m_aPets[2];                   ///< left and right pet slots
 
-    bool m_bSheetLoaded = false;              ///< the sheet was loaded by this layer
-    bool m_bLevelUpLoaded = false;            ///< the level-up file was registered by this layer
-    bool m_bObserving = false;                ///< registered for "reward_video_done"
+    bool m_bSheetLoaded = false;   ///< the sheet was loaded by this layer
+    bool m_bLevelUpLoaded = false; ///< the level-up file was registered by this layer
+    bool m_bObserving = false;     ///< registered for "reward_video_done"
 
     zen::LayerColor* m_pPanel = nullptr;                ///< child of the layer
     zen::ProgressTimer* m_pHeroBar = nullptr;           ///< child of the bar background

@@ -64,10 +64,8 @@ bool CFrontStaticLayer::init()
         float delay;
     };
     const AnimationSpec animations[] = {
-        {&m_pExplode, "explode_%d.png", 0.05f},
-        {&m_pActorDie, "actor_die_%d.png", 0.08f},
-        {&m_pBossExplode, "boss_explode_%d.png", 0.08f},
-        {&m_pMonsterHit, "monster_hit_%d.png", 0.05f},
+        {&m_pExplode, "explode_%d.png", 0.05f},          {&m_pActorDie, "actor_die_%d.png", 0.08f},
+        {&m_pBossExplode, "boss_explode_%d.png", 0.08f}, {&m_pMonsterHit, "monster_hit_%d.png", 0.05f},
         {&m_pPetExplode, "pet_explo_%d.png", 0.03f},
     };
     for (const AnimationSpec& spec : animations) {
@@ -143,9 +141,10 @@ void CFrontStaticLayer::playEffect(Effect effect, const zen::Point& p, float sca
     if (!slot) {
         EffectSlot made;
         made.sprite = zen::Sprite::create();
-        zen::FiniteTimeAction* play = effect == kEffectPetExplode
-            ? static_cast<zen::FiniteTimeAction*>(AnimateWithBlending::create(animation, zen::BlendFunc::normal()))
-            : static_cast<zen::FiniteTimeAction*>(AnimateWithBlending::createAdditive(animation));
+        zen::FiniteTimeAction* play =
+            effect == kEffectPetExplode
+                ? static_cast<zen::FiniteTimeAction*>(AnimateWithBlending::create(animation, zen::BlendFunc::normal()))
+                : static_cast<zen::FiniteTimeAction*>(AnimateWithBlending::createAdditive(animation));
         made.play = zen::Sequence::create(play, zen::RemoveSelf::create());
         if (!made.sprite || !made.play)
             return;
@@ -255,16 +254,15 @@ void CFrontStaticLayer::bossWarning(float t, int level, MonsterAttr attr)
         }
         char text[16];
         std::snprintf(text, sizeof text, "%02d", level);
-        if (zen::LabelFixedWidth* label =
-                zen::LabelFixedWidth::create(text, "game/effect/boss_warning_lv.png", 28, 30, '0')) {
+        if (zen::LabelFixedWidth* label = zen::LabelFixedWidth::create(text, "game/effect/boss_warning_lv.png", 28, 30,
+                                                                       '0')) {
             label->setPosition(0.26f * size.width, 0.21f * size.height);
             tip->addChild(label);
         }
         shade->addChild(tip);
-        tip->runAction(zen::Sequence::create(zen::DelayTime::create(0.5f * t),
-                                             zen::EaseBackOut::create(zen::MoveTo::create(0.2f, {CDisplay::left, y})),
-                                             zen::DelayTime::create(0.5f * t),
-                                             zen::MoveTo::create(0.1f, {CDisplay::right, y})));
+        tip->runAction(zen::Sequence::create(
+            zen::DelayTime::create(0.5f * t), zen::EaseBackOut::create(zen::MoveTo::create(0.2f, {CDisplay::left, y})),
+            zen::DelayTime::create(0.5f * t), zen::MoveTo::create(0.1f, {CDisplay::right, y})));
     }
 
     shade->runAction(zen::Sequence::create(zen::DelayTime::create(t + 0.3f), zen::FadeTo::create(0.2f, 0),
@@ -368,8 +366,8 @@ void CFrontStaticLayer::showMonsterScore(int multiplier, int score, const zen::P
     char text[32];
     zen::Action* fade = nullptr;
     if (multiplier >= 1) {
-        if (zen::LabelFixedWidth* label =
-                freeLabel(m_vMultLabels, m_vMultFades, "game/ui/score_num_mult.png", 20, 28, &fade)) {
+        if (zen::LabelFixedWidth* label = freeLabel(m_vMultLabels, m_vMultFades, "game/ui/score_num_mult.png", 20, 28,
+                                                    &fade)) {
             std::snprintf(text, sizeof text, ":%d", multiplier);
             label->setString(text);
             label->setPosition(pos.x, pos.y + label->getContentSize().height);
@@ -378,7 +376,8 @@ void CFrontStaticLayer::showMonsterScore(int multiplier, int score, const zen::P
             label->runAction(fade);
         }
     }
-    if (zen::LabelFixedWidth* label = freeLabel(m_vScoreLabels, m_vScoreFades, "game/ui/score_num.png", 18, 26, &fade)) {
+    if (zen::LabelFixedWidth* label = freeLabel(m_vScoreLabels, m_vScoreFades, "game/ui/score_num.png", 18, 26,
+                                                &fade)) {
         std::snprintf(text, sizeof text, "%d", score);
         label->setString(text);
         label->setPosition(pos);

@@ -102,7 +102,14 @@ public:
 
 private:
     /// The one-shot sprite effects, each with its own pool of sprites.
-    enum Effect { kEffectExplode, kEffectBossExplode, kEffectActorDie, kEffectMonsterHit, kEffectPetExplode, kEffectCount };
+    enum Effect {
+        kEffectExplode,
+        kEffectBossExplode,
+        kEffectActorDie,
+        kEffectMonsterHit,
+        kEffectPetExplode,
+        kEffectCount
+    };
     /// A sprite of an effect and the action that plays it once and takes it off the screen.
     struct EffectSlot {
         zen::RefPtr<zen::Sprite> sprite;
@@ -120,18 +127,18 @@ private:
     /// Called by the third flash line before it goes.
     void onLastLineDone(zen::Node* line);
 
-    zen::RefPtr<zen::Animation> m_pExplode;     ///< "explode_%d.png", 0.05 s
-    zen::RefPtr<zen::Animation> m_pActorDie;    ///< "actor_die_%d.png", 0.08 s
-    zen::RefPtr<zen::Animation> m_pBossExplode; ///< "boss_explode_%d.png", 0.08 s
-    zen::RefPtr<zen::Animation> m_pMonsterHit;  ///< "monster_hit_%d.png", 0.05 s
-    zen::RefPtr<zen::Animation> m_pPetExplode;  ///< "pet_explo_%d.png", 0.03 s
-    zen::ParticleSystem* m_pSpeedLine = nullptr;                           ///< child, stopped
-    zen::ParticleSystem* m_aBossParticles[kBossParticleCount] = {};        ///< children, stopped
-    zen::Point m_obBossExplodePos;                                         ///< where the last boss died
-    std::vector<WarningMark> m_vMarks;                                     ///< in creation order
-    std::vector<zen::RefPtr<zen::LabelFixedWidth>> m_vMultLabels;          ///< reusable multiplier labels
-    std::vector<zen::RefPtr<zen::LabelFixedWidth>> m_vScoreLabels;         ///< reusable score labels
-    std::vector<zen::RefPtr<zen::Action>> m_vMultFades;                    ///< fade of each multiplier label
-    std::vector<zen::RefPtr<zen::Action>> m_vScoreFades;                   ///< fade of each score label
-    std::vector<EffectSlot> m_aEffectPools[kEffectCount];                  ///< sprites of finished effects are free
+    zen::RefPtr<zen::Animation> m_pExplode;                         ///< "explode_%d.png", 0.05 s
+    zen::RefPtr<zen::Animation> m_pActorDie;                        ///< "actor_die_%d.png", 0.08 s
+    zen::RefPtr<zen::Animation> m_pBossExplode;                     ///< "boss_explode_%d.png", 0.08 s
+    zen::RefPtr<zen::Animation> m_pMonsterHit;                      ///< "monster_hit_%d.png", 0.05 s
+    zen::RefPtr<zen::Animation> m_pPetExplode;                      ///< "pet_explo_%d.png", 0.03 s
+    zen::ParticleSystem* m_pSpeedLine = nullptr;                    ///< child, stopped
+    zen::ParticleSystem* m_aBossParticles[kBossParticleCount] = {}; ///< children, stopped
+    zen::Point m_obBossExplodePos;                                  ///< where the last boss died
+    std::vector<WarningMark> m_vMarks;                              ///< in creation order
+    std::vector<zen::RefPtr<zen::LabelFixedWidth>> m_vMultLabels;   ///< reusable multiplier labels
+    std::vector<zen::RefPtr<zen::LabelFixedWidth>> m_vScoreLabels;  ///< reusable score labels
+    std::vector<zen::RefPtr<zen::Action>> m_vMultFades;             ///< fade of each multiplier label
+    std::vector<zen::RefPtr<zen::Action>> m_vScoreFades;            ///< fade of each score label
+    std::vector<EffectSlot> m_aEffectPools[kEffectCount];           ///< sprites of finished effects are free
 };

@@ -106,9 +106,9 @@ private:
     zen::RefPtr<CHudLayer> m_pHudLayer;               ///< on the scene at z 8, retained here
     // The prop offer, pause menu and revive offer are built by later screens; until then they
     // stay null and every caller tests for null.
-    CPropsPromptLayer* m_pPropsLayer = nullptr;       ///< child at z 9 when built
-    CPauseLayer* m_pPauseLayer = nullptr;             ///< on the scene at z 15 when built
-    CReviveLayer* m_pReviveLayer = nullptr;           ///< child at z 14 when built
-    bool m_bPauseAll = true;                          ///< the run is frozen
-    bool m_bUserPaused = false;                       ///< frozen by pause() from a running run
+    CPropsPromptLayer* m_pPropsLayer = nullptr; ///< child at z 9 when built
+    CPauseLayer* m_pPauseLayer = nullptr;       ///< on the scene at z 15 when built
+    CReviveLayer* m_pReviveLayer = nullptr;     ///< child at z 14 when built
+    bool m_bPauseAll = true;                    ///< the run is frozen
+    bool m_bUserPaused = false;                 ///< frozen by pause() from a running run
 };

@@ -42,8 +42,8 @@ constexpr zen::Color3B kIconReady{255, 255, 255};
 constexpr zen::Color3B kIconSpent{166, 166, 166};
 
 constexpr const char* kPropNumFont = "game/ui/prop_num.png";
-constexpr const char* kBarIcons[CHudLayer::kPropBarCount] = {
-    "prop_prog_double_score.png", "prop_prog_double_fire.png", "prop_prog_magnet.png"};
+constexpr const char* kBarIcons[CHudLayer::kPropBarCount] = {"prop_prog_double_score.png", "prop_prog_double_fire.png",
+                                                             "prop_prog_magnet.png"};
 
 zen::LabelFixedWidth* makeLabel(const char* text, const char* font, int w, int h)
 {
@@ -70,8 +70,8 @@ bool CHudLayer::init()
         return false;
     const float w = CDisplay::width;
 
-    CMenuItemSimple* pause = CMenuItemSimple::createWithSpriteFrameName(
-        "btn_pause.png", this, zen::toSelCallFuncO(&CHudLayer::onPause));
+    CMenuItemSimple* pause = CMenuItemSimple::createWithSpriteFrameName("btn_pause.png", this,
+                                                                        zen::toSelCallFuncO(&CHudLayer::onPause));
     zen::Menu* menu = pause ? zen::Menu::createWithItem(pause) : nullptr;
     if (!menu)
         return false;
@@ -179,8 +179,8 @@ void CHudLayer::layoutPropBars()
                                        [](zen::ProgressTimer* bar) { return !bar->isVisible(); }),
                         m_vActiveBars.end());
     for (std::size_t n = 0; n < m_vActiveBars.size(); ++n)
-        m_vActiveBars[n]->setPosition(CDisplay::right,
-                                      CDisplay::top - 0.4f * CDisplay::height - kPropBarSpacing * static_cast<float>(n));
+        m_vActiveBars[n]->setPosition(CDisplay::right, CDisplay::top - 0.4f * CDisplay::height -
+                                                           kPropBarSpacing * static_cast<float>(n));
 }
 
 void CHudLayer::stepPrompts()
@@ -286,10 +286,9 @@ void CHudLayer::bossKilledPrompt(int score, int rank)
         banner->setAnchorPoint({1.f, 0.5f});
         banner->setPosition(CDisplay::left, y);
         addChild(banner);
-        banner->runAction(zen::Sequence::create(zen::MoveTo::create(0.2f, {CDisplay::cx + 0.5f * bw, y}),
-                                                zen::DelayTime::create(0.8f),
-                                                zen::MoveTo::create(0.2f, {CDisplay::right + bw, y}),
-                                                zen::RemoveSelf::create()));
+        banner->runAction(zen::Sequence::create(
+            zen::MoveTo::create(0.2f, {CDisplay::cx + 0.5f * bw, y}), zen::DelayTime::create(0.8f),
+            zen::MoveTo::create(0.2f, {CDisplay::right + bw, y}), zen::RemoveSelf::create()));
     }
 
     zen::Sprite* card = zen::Sprite::createWithSpriteFrameName("rank_background.png");
@@ -314,7 +313,7 @@ void CHudLayer::bossKilledPrompt(int score, int rank)
     card->setVisible(false);
     addChild(card);
     card->runAction(zen::Sequence::create(
-        zen::DelayTime::create(1.2f), zen::Show::create(), zen::MoveTo::create(0.2f, {CDisplay::cx + 0.5f * size.width, y}),
-        zen::DelayTime::create(1.f), zen::MoveTo::create(0.2f, {CDisplay::right + size.width, y}),
-        zen::RemoveSelf::create()));
+        zen::DelayTime::create(1.2f), zen::Show::create(),
+        zen::MoveTo::create(0.2f, {CDisplay::cx + 0.5f * size.width, y}), zen::DelayTime::create(1.f),
+        zen::MoveTo::create(0.2f, {CDisplay::right + size.width, y}), zen::RemoveSelf::create()));
 }

@@ -83,7 +83,7 @@ private:
     zen::LabelFixedWidth* m_pSlowCount = nullptr;
     zen::LabelFixedWidth* m_pDistancePrompt = nullptr;
     zen::MenuItem* m_pPauseItem = nullptr;
-    zen::ProgressTimer* m_aPropBars[kPropBarCount] = {};  ///< children, indexed by PropProgType
-    std::vector<zen::ProgressTimer*> m_vActiveBars;       ///< shown bars, newest first
-    std::deque<zen::RefPtr<zen::Sprite>> m_dqPrompts;     ///< prop-use notices, each retained while queued
+    zen::ProgressTimer* m_aPropBars[kPropBarCount] = {}; ///< children, indexed by PropProgType
+    std::vector<zen::ProgressTimer*> m_vActiveBars;      ///< shown bars, newest first
+    std::deque<zen::RefPtr<zen::Sprite>> m_dqPrompts;    ///< prop-use notices, each retained while queued
 };

@@ -65,8 +65,7 @@ bool CPauseLayer::init()
 
 // [SECTION] Layout
 
-bool CPauseLayer::buildToggle(Toggle& toggle, const char* onPicture, const char* offPicture,
-                              zen::SelCallFuncO handler)
+bool CPauseLayer::buildToggle(Toggle& toggle, const char* onPicture, const char* offPicture, zen::SelCallFuncO handler)
 {
     zen::SpriteFrameCache& cache = zen::SpriteFrameCache::instance();
     toggle.frames[kToggleOn] = cache.getSpriteFrame(onPicture);
@@ -99,7 +98,8 @@ bool CPauseLayer::buildMenu()
     const float h = CDisplay::height;
     const float right = CDisplay::right;
     music.item->setAnchorPoint(zen::Vec2{1.f, 1.f});
-    music.item->setPosition(right - 0.01f * w - music.item->getContentSize().width - 0.03f * w, CDisplay::top - 0.01f * h);
+    music.item->setPosition(right - 0.01f * w - music.item->getContentSize().width - 0.03f * w,
+                            CDisplay::top - 0.01f * h);
     sound.item->setAnchorPoint(zen::Vec2{1.f, 1.f});
     sound.item->setPosition(right - 0.01f * w, CDisplay::top - 0.01f * h);
     m_pBackItem->setAnchorPoint(zen::Vec2{1.f, 0.f});

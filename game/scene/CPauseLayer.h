@@ -11,7 +11,7 @@ class LabelFixedWidth;
 class Node;
 class Sprite;
 class SpriteFrame;
-}
+} // namespace zen
 class CMenuItemSimple;
 
 /// The pause menu over the game scene (z 15 on the scene, hidden until the game layer pauses).
@@ -89,9 +89,9 @@ public:
 private:
     /// One two-picture switch.
     struct Toggle {
-        CMenuItemSimple* item = nullptr;        ///< child of the menu
+        CMenuItemSimple* item = nullptr;         ///< child of the menu
         zen::RefPtr<zen::SpriteFrame> frames[2]; ///< on and off pictures
-        int index = kToggleOn;                  ///< picture shown
+        int index = kToggleOn;                   ///< picture shown
     };
     enum { kMusic = 0, kSound = 1 };
 
@@ -104,15 +104,15 @@ private:
     /// Turns the switch to its other picture and returns the new index.
     int flipToggle(Toggle& toggle);
 
-    bool m_bSheetLoaded = false;                  ///< the sheet was loaded by this layer
-    int m_nCountdown = 0;                         ///< seconds left before the run resumes
-    zen::Node* m_pMenu = nullptr;                 ///< child, the modal menu
-    Toggle m_aToggles[2];                         ///< music, sound
-    CMenuItemSimple* m_pBackItem = nullptr;       ///< child of the menu
-    CMenuItemSimple* m_pContinueItem = nullptr;   ///< child of the menu
+    bool m_bSheetLoaded = false;                       ///< the sheet was loaded by this layer
+    int m_nCountdown = 0;                              ///< seconds left before the run resumes
+    zen::Node* m_pMenu = nullptr;                      ///< child, the modal menu
+    Toggle m_aToggles[2];                              ///< music, sound
+    CMenuItemSimple* m_pBackItem = nullptr;            ///< child of the menu
+    CMenuItemSimple* m_pContinueItem = nullptr;        ///< child of the menu
     zen::LabelFixedWidth* m_pPowerLabel = nullptr;     ///< child of the leave button
     zen::LabelFixedWidth* m_pCountdownLabel = nullptr; ///< child
-    zen::Node* m_pDecoration = nullptr;           ///< child
-    zen::Sprite* m_pLight1 = nullptr;             ///< child of the decoration
-    zen::Sprite* m_pLight2 = nullptr;             ///< child of the decoration
+    zen::Node* m_pDecoration = nullptr;                ///< child
+    zen::Sprite* m_pLight1 = nullptr;                  ///< child of the decoration
+    zen::Sprite* m_pLight2 = nullptr;                  ///< child of the decoration
 };

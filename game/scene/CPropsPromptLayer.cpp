@@ -119,8 +119,8 @@ void CPropsPromptLayer::placeButtons()
         button->setPosition(std::trunc(CDisplay::left + CDisplay::width * slot / (n + 1.f)), CDisplay::cy);
         addChild(button, static_cast<int>(i + 1));
     }
-    runAction(zen::Sequence::create(zen::DelayTime::create(kOfferSeconds),
-                                    zen::CallFunc::create([this]() { hideProps(); })));
+    runAction(
+        zen::Sequence::create(zen::DelayTime::create(kOfferSeconds), zen::CallFunc::create([this]() { hideProps(); })));
 }
 
 zen::Sprite* CPropsPromptLayer::getButton(std::size_t i) const
@@ -176,7 +176,8 @@ void CPropsPromptLayer::showEndProps()
         createPropButtonItem(kRelayPicture, &CPropsPromptLayer::onRelay, kOfferSeconds);
     if (m_vButtons.empty()) {
         hideProps();
-        CGameLayer* game = CObjectManager::hasSharedManager() ? CObjectManager::sharedManager()->getGameLayer() : nullptr;
+        CGameLayer* game = CObjectManager::hasSharedManager() ? CObjectManager::sharedManager()->getGameLayer()
+                                                              : nullptr;
         if (CReviveLayer* revive = game ? game->getReviveLayer() : nullptr)
             revive->show();
         return;

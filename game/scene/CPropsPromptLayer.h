@@ -13,7 +13,7 @@ namespace zen {
 class ProgressTimer;
 class Sprite;
 class Touch;
-}
+} // namespace zen
 
 /// A hidden child of the game layer (z 9), invisible itself. Each offer is a row of round
 /// buttons that darken over kOfferSeconds; a tap on one uses its prop, and the offer closes after
@@ -85,9 +85,9 @@ public:
 
 private:
     struct PropButton {
-        zen::RefPtr<zen::Sprite> button;        ///< retained while offered; a child while placed
-        PropHandler handler = nullptr;          ///< what a tap does
-        zen::ProgressTimer* shade = nullptr;    ///< child of the button
+        zen::RefPtr<zen::Sprite> button;     ///< retained while offered; a child while placed
+        PropHandler handler = nullptr;       ///< what a tap does
+        zen::ProgressTimer* shade = nullptr; ///< child of the button
     };
 
     /// Places the buttons in a row across the screen and closes the offer after kOfferSeconds.
@@ -95,6 +95,6 @@ private:
     /// Loads the sheet if a sheet of the same name was taken away meanwhile.
     bool ensureSheet();
 
-    std::vector<PropButton> m_vButtons;  ///< the buttons offered, in placing order
-    bool m_bSheetLoaded = false;         ///< the sheet was loaded by this layer
+    std::vector<PropButton> m_vButtons; ///< the buttons offered, in placing order
+    bool m_bSheetLoaded = false;        ///< the sheet was loaded by this layer
 };

@@ -77,12 +77,12 @@ bool CReviveLayer::init()
 bool CReviveLayer::buildBoard()
 {
     m_pBoard = zen::Sprite::createWithSpriteFrameName("revive_bkg.png");
-    m_pPurchaseButton = CMenuItemSimple::createWithSpriteFrameName(
-        "btn_purchase_diamond.png", this, zen::toSelCallFuncO(&CReviveLayer::onPurchase));
-    m_pReviveButton =
-        CMenuItemSimple::createWithSpriteFrameName("btn_revive.png", this, zen::toSelCallFuncO(&CReviveLayer::onRevive));
-    m_pCancelButton =
-        CMenuItemSimple::createWithSpriteFrameName("btn_cancel.png", this, zen::toSelCallFuncO(&CReviveLayer::onCancel));
+    m_pPurchaseButton = CMenuItemSimple::createWithSpriteFrameName("btn_purchase_diamond.png", this,
+                                                                   zen::toSelCallFuncO(&CReviveLayer::onPurchase));
+    m_pReviveButton = CMenuItemSimple::createWithSpriteFrameName("btn_revive.png", this,
+                                                                 zen::toSelCallFuncO(&CReviveLayer::onRevive));
+    m_pCancelButton = CMenuItemSimple::createWithSpriteFrameName("btn_cancel.png", this,
+                                                                 zen::toSelCallFuncO(&CReviveLayer::onCancel));
     m_pCountdownLabel = zen::LabelFixedWidth::create("0", kCountdownFont, 27, 36, '0');
     m_pReviveCountLabel = zen::LabelFixedWidth::create("0", kCountdownFont, 27, 36, '0');
     m_pDiamondLabel = zen::LabelFixedWidth::create("0", kDiamondFont, 14, 16, '0');

@@ -9,7 +9,7 @@ namespace zen {
 class LabelFixedWidth;
 class Sprite;
 class Touch;
-}
+} // namespace zen
 class CMenuItemSimple;
 
 /// A hidden child of the game layer (z 14). Shown, it dims the run, takes every touch for its
@@ -97,15 +97,15 @@ private:
     bool buildBoard();
     void refreshDiamondLabel();
 
-    int m_nReviveCount = kReviveCount;        ///< offers left in this game scene
-    int m_nCountdown = 0;                     ///< seconds left in the current offer
-    bool m_bEnded = false;                    ///< the run has been ended and written
-    bool m_bSheetLoaded = false;              ///< the sheet was loaded by this layer
-    bool m_bObserving = false;                ///< registered for the notifications
-    zen::Sprite* m_pBoard = nullptr;          ///< child
-    CMenuItemSimple* m_pReviveButton = nullptr;    ///< child of the menu
-    CMenuItemSimple* m_pCancelButton = nullptr;    ///< child of the menu
-    CMenuItemSimple* m_pPurchaseButton = nullptr;  ///< child of the menu
+    int m_nReviveCount = kReviveCount;                   ///< offers left in this game scene
+    int m_nCountdown = 0;                                ///< seconds left in the current offer
+    bool m_bEnded = false;                               ///< the run has been ended and written
+    bool m_bSheetLoaded = false;                         ///< the sheet was loaded by this layer
+    bool m_bObserving = false;                           ///< registered for the notifications
+    zen::Sprite* m_pBoard = nullptr;                     ///< child
+    CMenuItemSimple* m_pReviveButton = nullptr;          ///< child of the menu
+    CMenuItemSimple* m_pCancelButton = nullptr;          ///< child of the menu
+    CMenuItemSimple* m_pPurchaseButton = nullptr;        ///< child of the menu
     zen::LabelFixedWidth* m_pCountdownLabel = nullptr;   ///< child of the board
     zen::LabelFixedWidth* m_pReviveCountLabel = nullptr; ///< child of the board
     zen::LabelFixedWidth* m_pDiamondLabel = nullptr;     ///< child of the board

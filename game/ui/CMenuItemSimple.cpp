@@ -8,8 +8,7 @@ CMenuItemSimple* CMenuItemSimple::createWithSpriteFrameName(const std::string& n
     return createWithSprite(zen::Sprite::createWithSpriteFrameName(name), target, handler);
 }
 
-CMenuItemSimple* CMenuItemSimple::createWithImage(const std::string& file, zen::Ref* target,
-                                                  zen::SelCallFuncO handler)
+CMenuItemSimple* CMenuItemSimple::createWithImage(const std::string& file, zen::Ref* target, zen::SelCallFuncO handler)
 {
     return createWithSprite(zen::Sprite::create(file), target, handler);
 }

@@ -29,8 +29,7 @@ public:
     /// Picture built by the caller (it may have children of its own); null without one.
     static CMenuItemSimple* createWithSprite(zen::Sprite* sprite, zen::Ref* target, zen::SelCallFuncO handler);
     /// Picture showing `frame`; null without one.
-    static CMenuItemSimple* createWithSpriteFrame(zen::SpriteFrame* frame, zen::Ref* target,
-                                                  zen::SelCallFuncO handler);
+    static CMenuItemSimple* createWithSpriteFrame(zen::SpriteFrame* frame, zen::Ref* target, zen::SelCallFuncO handler);
     /// Picture showing the whole of `texture`; null without one.
     static CMenuItemSimple* createWithTexture(zen::Texture2D* texture, zen::Ref* target, zen::SelCallFuncO handler);
 
@@ -57,6 +56,6 @@ public:
     CMenuItemSimple() = default;
 
 private:
-    zen::RefPtr<zen::Sprite> m_pNormalImage;          ///< the picture (also a child)
-    SimpleItemType m_eItemType = SIMPLE_ITEM_TINT;    ///< how the states show
+    zen::RefPtr<zen::Sprite> m_pNormalImage;       ///< the picture (also a child)
+    SimpleItemType m_eItemType = SIMPLE_ITEM_TINT; ///< how the states show
 };

@@ -23,13 +23,20 @@ constexpr const char* kSystemFont = "";
 std::string CMsgBox::buttonPictureName(MsgButtonType type)
 {
     switch (type) {
-    case MSG_BTN_UNLOCK: return "msg_btn_unlock";
-    case MSG_BTN_UPDATE: return "msg_btn_update";
-    case MSG_BTN_OK: return "msg_btn_ok";
-    case MSG_BTN_IGNORE: return "msg_btn_ignore";
-    case MSG_BTN_CANCEL: return "msg_btn_cancel";
-    case MSG_BTN_PURCHASE: return "msg_btn_purchase";
-    case MSG_BTN_NONE: break;
+    case MSG_BTN_UNLOCK:
+        return "msg_btn_unlock";
+    case MSG_BTN_UPDATE:
+        return "msg_btn_update";
+    case MSG_BTN_OK:
+        return "msg_btn_ok";
+    case MSG_BTN_IGNORE:
+        return "msg_btn_ignore";
+    case MSG_BTN_CANCEL:
+        return "msg_btn_cancel";
+    case MSG_BTN_PURCHASE:
+        return "msg_btn_purchase";
+    case MSG_BTN_NONE:
+        break;
     }
     return "";
 }
@@ -63,8 +70,7 @@ CMsgBox* CMsgBox::createWithSystemFont(const std::string& text, MsgButtonType ty
 }
 
 CMsgBox* CMsgBox::createWithSystemFont(const std::string& text, MsgButtonType left, MsgButtonType right,
-                                       zen::Ref* target, zen::SelCallFuncO leftHandler,
-                                       zen::SelCallFuncO rightHandler)
+                                       zen::Ref* target, zen::SelCallFuncO leftHandler, zen::SelCallFuncO rightHandler)
 {
     return build(text, left, right, target, leftHandler, rightHandler, Look::SystemFont);
 }

@@ -94,16 +94,16 @@ private:
     static CMsgBox* build(const std::string& text, MsgButtonType left, MsgButtonType right, zen::Ref* target,
                           zen::SelCallFuncO leftHandler, zen::SelCallFuncO rightHandler, Look look);
 
-    MsgButtonType m_eLeftType = MSG_BTN_NONE;      ///< left button picture
-    MsgButtonType m_eRightType = MSG_BTN_NONE;     ///< right button picture
-    zen::RefPtr<zen::Ref> m_pTarget;               ///< target of the handlers
-    zen::SelCallFuncO m_pLeftHandler = nullptr;    ///< called after the left button closed the box
-    zen::SelCallFuncO m_pRightHandler = nullptr;   ///< called after the right button closed the box
-    zen::Sprite* m_pBackground = nullptr;          ///< child
-    zen::LabelTrueType* m_pLabel = nullptr;        ///< child
-    zen::RefPtr<zen::Menu> m_pMenu;                ///< child holding the buttons
-    zen::MenuItem* m_pLeftButton = nullptr;        ///< child of the menu
-    zen::MenuItem* m_pRightButton = nullptr;       ///< child of the menu
-    bool m_bMenuTouchActive = false;               ///< the menu accepted the current touch
-    int m_iMenuTouchId = 0;                        ///< id of the touch the menu follows
+    MsgButtonType m_eLeftType = MSG_BTN_NONE;    ///< left button picture
+    MsgButtonType m_eRightType = MSG_BTN_NONE;   ///< right button picture
+    zen::RefPtr<zen::Ref> m_pTarget;             ///< target of the handlers
+    zen::SelCallFuncO m_pLeftHandler = nullptr;  ///< called after the left button closed the box
+    zen::SelCallFuncO m_pRightHandler = nullptr; ///< called after the right button closed the box
+    zen::Sprite* m_pBackground = nullptr;        ///< child
+    zen::LabelTrueType* m_pLabel = nullptr;      ///< child
+    zen::RefPtr<zen::Menu> m_pMenu;              ///< child holding the buttons
+    zen::MenuItem* m_pLeftButton = nullptr;      ///< child of the menu
+    zen::MenuItem* m_pRightButton = nullptr;     ///< child of the menu
+    bool m_bMenuTouchActive = false;             ///< the menu accepted the current touch
+    int m_iMenuTouchId = 0;                      ///< id of the touch the menu follows
 };

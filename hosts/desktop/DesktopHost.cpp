@@ -22,7 +22,9 @@ namespace {
 constexpr int kMouseTouch = 0;
 } // namespace
 
-DesktopHost::DesktopHost(const HostArguments& args) : args_(args) {}
+DesktopHost::DesktopHost(const HostArguments& args) : args_(args)
+{
+}
 
 DesktopHost::~DesktopHost()
 {
@@ -77,7 +79,8 @@ bool DesktopHost::start()
         renderer_ = std::move(r);
     }
     Director* d = Director::getInstance();
-    d->setFrameSize(Size(static_cast<float>(renderer_->getFrameWidth()), static_cast<float>(renderer_->getFrameHeight())));
+    d->setFrameSize(
+        Size(static_cast<float>(renderer_->getFrameWidth()), static_cast<float>(renderer_->getFrameHeight())));
     d->setRenderer(renderer_.get());
     if (window_)
         updateFrameSize();

@@ -24,7 +24,7 @@ constexpr int kShakeFrames = 12;
 // Price texts of the charge packs 0 to 6 (6: the first-charge pack).
 const char* const kPackPrices[] = {"5.00", "6.00", "8.00", "10.00", "15.00", "30.00", "2.00"};
 // Diamonds of the packs, for the question only; the bridge decides what is granted.
-const char* const kPackNames[] = {"4 diamonds",  "10 diamonds", "20 diamonds",       "27 diamonds",
+const char* const kPackNames[] = {"4 diamonds",  "10 diamonds",  "20 diamonds",          "27 diamonds",
                                   "45 diamonds", "110 diamonds", "the first-charge pack"};
 
 // Calls the services' tick on the director's scheduler every frame.
@@ -86,8 +86,7 @@ void DesktopHostServices::install()
         auto* ticker = new Ticker(this);
         m_pTicker = ticker;
         ticker->release();
-        zen::Director::getInstance()->getScheduler()->schedule(ticker, zen::toSelSchedule(&Ticker::step), 0.f,
-                                                               false);
+        zen::Director::getInstance()->getScheduler()->schedule(ticker, zen::toSelSchedule(&Ticker::step), 0.f, false);
     }
     if (!m_bHeadless && !m_bWatching) {
         SDL_AddEventWatch(&DesktopHostServices::eventWatch, this);
@@ -155,8 +154,8 @@ bool DesktopHostServices::confirm(const std::string& title, const std::string& q
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
     };
-    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, gameWindow(), title.c_str(), question.c_str(),
-                                    2, buttons, nullptr};
+    const SDL_MessageBoxData box = {
+        SDL_MESSAGEBOX_INFORMATION, gameWindow(), title.c_str(), question.c_str(), 2, buttons, nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         zen::log("Cannot show a dialog (%s); answering no.", SDL_GetError());

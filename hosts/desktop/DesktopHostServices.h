@@ -14,7 +14,7 @@ union SDL_Event;
 namespace zen {
 class Layer;
 class Ref;
-}
+} // namespace zen
 
 /// Host services of the Linux executable. Dialogs run at the start of the next frame, so the
 /// screen that asked (and the bridge's waiting overlay) is drawn behind them. Answers go back

@@ -86,7 +86,8 @@ std::map<std::string, FrameRef> allFrames()
         const zen::PlistValue* frames = doc.get("frames");
         for (std::size_t i = 0; i < frames->size(); ++i) {
             const zen::PlistValue* fr = frames->at(i);
-            out[frames->keyAt(i)] = {folder + doc.getString("texture"), fr->getInt("x"), fr->getInt("y"), fr->getInt("w"), fr->getInt("h")};
+            out[frames->keyAt(i)] = {folder + doc.getString("texture"), fr->getInt("x"), fr->getInt("y"),
+                                     fr->getInt("w"), fr->getInt("h")};
         }
     }
     return out;
@@ -121,8 +122,8 @@ TEST(ArtQuality, AnimationFramesMove)
             for (int x = 0; x < first.w; ++x) {
                 const zen::Color4B p = a.pixel(first.x + x, first.y + y);
                 const zen::Color4B q = b.pixel(second->second.x + x, second->second.y + y);
-                changed += (std::abs(int(p.a) - int(q.a)) + std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) +
-                            std::abs(int(p.b) - int(q.b))) > 40;
+                changed += (std::abs(int(p.a) - int(q.a)) + std::abs(int(p.r) - int(q.r)) +
+                            std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b))) > 40;
             }
         EXPECT_GT(changed, first.w * first.h / 400 + 2) << stem << "%d does not move from frame 1 to frame 2";
     }
@@ -134,7 +135,8 @@ TEST(ArtQuality, AdditiveEffectsFadeOutBeforeTheirEdges)
     // Glows and explosions are blended additively: a hard cut at the edge of the frame would show as a box.
     const std::map<std::string, FrameRef> frames = allFrames();
     std::map<std::string, zen::Image> pictures;
-    const char* const families[] = {"explode_", "actor_die_", "boss_explode_", "monster_hit_", "die_for_revive_", "revive_", "double_score_", "pet_explo_"};
+    const char* const families[] = {"explode_",        "actor_die_", "boss_explode_", "monster_hit_",
+                                    "die_for_revive_", "revive_",    "double_score_", "pet_explo_"};
     int checked = 0;
     for (const auto& [name, f] : frames) {
         bool effect = false;
@@ -152,12 +154,14 @@ TEST(ArtQuality, AdditiveEffectsFadeOutBeforeTheirEdges)
         EXPECT_LT(edge, 48) << name << " is cut off at its frame's edge";
     }
     EXPECT_GT(checked, 50);
-    for (const char* texture : {"game/effect/particle_glow.png", "game/effect/particle_fire.png", "game/effect/particle_star.png",
-                                "game/effect/boss/boss_flare.png", "game/actor/actor_trail.png", "game/pet/pet_spark.png"}) {
+    for (const char* texture :
+         {"game/effect/particle_glow.png", "game/effect/particle_fire.png", "game/effect/particle_star.png",
+          "game/effect/boss/boss_flare.png", "game/actor/actor_trail.png", "game/pet/pet_spark.png"}) {
         const zen::Image img = load(texture);
         int edge = 0;
         for (int i = 0; i < img.width(); ++i)
-            edge = std::max({edge, int(img.pixel(i, 0).a), int(img.pixel(i, img.height() - 1).a), int(img.pixel(0, i % img.height()).a),
+            edge = std::max({edge, int(img.pixel(i, 0).a), int(img.pixel(i, img.height() - 1).a),
+                             int(img.pixel(0, i % img.height()).a),
                              int(img.pixel(img.width() - 1, i % img.height()).a)});
         EXPECT_LT(edge, 24) << texture;
         EXPECT_GT(img.pixel(img.width() / 2, img.height() / 2).a, 200) << texture << " is dark at its centre";
@@ -213,7 +217,8 @@ TEST(ArtQuality, SoundsAreOggVorbisOfTheirKindsLength)
         std::ifstream in(kRoot + "/" + f, std::ios::binary);
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // Every stream has its own serial number (and so its own page checksums): blank both to compare sound.
-        for (std::size_t at = body.find("OggS"); at != std::string::npos && at + 26 <= body.size(); at = body.find("OggS", at + 4)) {
+        for (std::size_t at = body.find("OggS"); at != std::string::npos && at + 26 <= body.size();
+             at = body.find("OggS", at + 4)) {
             std::fill(body.begin() + long(at + 14), body.begin() + long(at + 18), '\0');
             std::fill(body.begin() + long(at + 22), body.begin() + long(at + 26), '\0');
         }

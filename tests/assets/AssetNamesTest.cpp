@@ -30,12 +30,16 @@ std::string readFile(const fs::path& p)
 }
 
 // Files the game keeps in its writable folder, not among its assets.
-bool isWritableFile(const std::string& name) { return name == "config.json" || name == "archive.dat"; }
+bool isWritableFile(const std::string& name)
+{
+    return name == "config.json" || name == "archive.dat";
+}
 
 // Checks one name or pattern the way the game would ask for it; returns what is missing.
 std::vector<std::string> check(std::string name)
 {
-    if (AssetTree::isPiece(name) || name.rfind("video/", 0) == 0 || isWritableFile(name) || name.find("%s") != std::string::npos)
+    if (AssetTree::isPiece(name) || name.rfind("video/", 0) == 0 || isWritableFile(name) ||
+        name.find("%s") != std::string::npos)
         return {};
     // "pet_bullet%d_%%d.png" makes a frame pattern of its own: fill both numbers.
     for (std::size_t p = name.find("%%d"); p != std::string::npos; p = name.find("%%d", p))
@@ -131,7 +135,8 @@ TEST(AssetNames, TheScannerReadsLiteralsAndSkipsComments)
     const std::vector<ScanCase> cases = {
         {R"(load("logo.png");)", {"logo.png"}},
         {R"(// "commented.png" is not asked for
-load("a.png"); /* "b.png" neither */ load("c.plist");)", {"a.png", "c.plist"}},
+load("a.png"); /* "b.png" neither */ load("c.plist");)",
+         {"a.png", "c.plist"}},
         {R"(char q = '"'; load("d.ogg");)", {"d.ogg"}},
         {R"(const char* s = "say \"hi\" to e.png";)", {"say \"hi\" to e.png"}},
         {R"(auto r = R"x(raw "f.png")x"; load("g.webp");)", {R"(raw "f.png")", "g.webp"}},
@@ -140,7 +145,8 @@ load("a.png"); /* "b.png" neither */ load("c.plist");)", {"a.png", "c.plist"}},
     };
     for (const ScanCase& c : cases)
         EXPECT_EQ(SourceLiterals::scan(c.source), c.literals) << c.source;
-    EXPECT_EQ(SourceLiterals::assetNames(R"(f("a.png"); f("text with x.png in it"); f("b.ExportJson"); f("c.txt"); f("d.conf");)"),
+    EXPECT_EQ(SourceLiterals::assetNames(
+                  R"(f("a.png"); f("text with x.png in it"); f("b.ExportJson"); f("c.txt"); f("d.conf");)"),
               (std::vector<std::string>{"a.png", "b.ExportJson", "d.conf"}));
 }
 

@@ -51,7 +51,8 @@ TEST_P(BitmapFont, HasOneRowOfGlyphCellsThatAllShowAGlyph)
             // Glyphs stay inside their cells, or neighbours would bleed into each other in a label.
             touchesNeighbour += picture.pixel(cell * f.glyphWidth, y).a > 200 ? 1 : 0;
         }
-        EXPECT_GT(ink, f.glyphWidth * f.glyphHeight / 30) << "cell " << cell << " ('" << char(f.first + cell) << "') is empty";
+        EXPECT_GT(ink, f.glyphWidth * f.glyphHeight / 30)
+            << "cell " << cell << " ('" << char(f.first + cell) << "') is empty";
         EXPECT_LT(touchesNeighbour, f.glyphHeight / 3) << "cell " << cell << " runs into the previous cell";
     }
 }
@@ -74,7 +75,9 @@ TEST(BitmapFonts, DigitGlyphsDifferFromEachOther)
             int differ = 0;
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < w; ++x)
-                    differ += std::abs(int(picture.pixel(a * w + x, y).a) - int(picture.pixel(b * w + x, y).a)) > 100 ? 1 : 0;
+                    differ += std::abs(int(picture.pixel(a * w + x, y).a) - int(picture.pixel(b * w + x, y).a)) > 100
+                                  ? 1
+                                  : 0;
             EXPECT_GT(differ, 20) << "digits " << a << " and " << b << " look the same";
         }
 }

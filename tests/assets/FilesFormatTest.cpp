@@ -73,7 +73,8 @@ TEST(AssetFiles, SheetFramesLieInsideTheirPicturesWithoutOverlapping)
         EXPECT_EQ(doc.getInt("version"), 1);
         const std::string texture = folderOf(f) + doc.getString("texture");
         zen::Image picture;
-        ASSERT_TRUE(picture.loadFile(tree().root() + "/" + texture)) << "the sheet's picture " << texture << " does not load";
+        ASSERT_TRUE(picture.loadFile(tree().root() + "/" + texture))
+            << "the sheet's picture " << texture << " does not load";
         const zen::PlistValue* frames = doc.get("frames");
         ASSERT_TRUE(frames && frames->isDict() && frames->size() > 0);
         std::vector<std::pair<std::string, Rect>> rects;
@@ -139,11 +140,14 @@ TEST(AssetFiles, ParticleEffectsReadAndTheirTexturesExist)
         EXPECT_GT(config.startSize, 0.f);
         EXPECT_TRUE(tree().files().count(config.texture)) << "texture " << config.texture << " is missing";
         // Every key of the format is written, so no effect depends on the loader's defaults.
-        for (const char* key : {"maxParticles", "duration", "emissionRate", "life", "lifeVar", "angle", "angleVar", "speed", "speedVar",
-                                "gravityX", "gravityY", "radialAccel", "radialAccelVar", "tangentialAccel", "tangentialAccelVar",
-                                "startSize", "startSizeVar", "endSize", "endSizeVar", "startSpin", "startSpinVar", "endSpin",
-                                "endSpinVar", "startColor", "startColorVar", "endColor", "endColorVar", "sourcePosVarX",
-                                "sourcePosVarY", "blend", "positionType"})
+        for (const char* key : {"maxParticles",   "duration",        "emissionRate",       "life",
+                                "lifeVar",        "angle",           "angleVar",           "speed",
+                                "speedVar",       "gravityX",        "gravityY",           "radialAccel",
+                                "radialAccelVar", "tangentialAccel", "tangentialAccelVar", "startSize",
+                                "startSizeVar",   "endSize",         "endSizeVar",         "startSpin",
+                                "startSpinVar",   "endSpin",         "endSpinVar",         "startColor",
+                                "startColorVar",  "endColor",        "endColorVar",        "sourcePosVarX",
+                                "sourcePosVarY",  "blend",           "positionType"})
             EXPECT_NE(doc.get(key), nullptr) << key;
     }
 }

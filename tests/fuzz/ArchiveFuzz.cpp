@@ -226,8 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const unsigned char key[16] = {'f', 'u', 'z', 'z'};
         uint32_t cipherLength = 0;
         unsigned char* cipher = ArchiveCrypto::encryptXXTEA(reinterpret_cast<const unsigned char*>(rest.data()),
-                                                            static_cast<uint32_t>(rest.size()), key, 4,
-                                                            &cipherLength);
+                                                            static_cast<uint32_t>(rest.size()), key, 4, &cipherLength);
         check(cipher && cipherLength % 4 == 0 && cipherLength >= rest.size() + 4 && cipherLength <= rest.size() + 7);
         uint32_t plainLength = 0;
         unsigned char* plain = ArchiveCrypto::decryptXXTEA(cipher, cipherLength, key, 16, &plainLength);

@@ -48,9 +48,22 @@ protected:
 
 /// Counts calls; a target for call-back actions.
 struct Counter : zen::Ref {
-    void hit() { ++hits; if (journal) journal->push_back(name); }
-    void hitNode(zen::Node* n) { ++hits; lastNode = n; }
-    void hitObject(zen::Ref* o) { ++hits; lastObject = o; }
+    void hit()
+    {
+        ++hits;
+        if (journal)
+            journal->push_back(name);
+    }
+    void hitNode(zen::Node* n)
+    {
+        ++hits;
+        lastNode = n;
+    }
+    void hitObject(zen::Ref* o)
+    {
+        ++hits;
+        lastObject = o;
+    }
     int hits = 0;
     zen::Node* lastNode = nullptr;
     zen::Ref* lastObject = nullptr;

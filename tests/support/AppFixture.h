@@ -62,7 +62,6 @@ protected:
         archive->setRunFirstTime(true);
     }
 
-
     /// Writes a plain picture of `w` × `h` pixels as the asset `name` (any extension: the loader
     /// reads the file's content, not its name).
     void writePicture(const std::string& name, int w, int h) const

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 AssetTree::AssetTree(const std::string& root) : m_root(root)
 {
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         if (!it->is_regular_file())
             continue;
         const std::string rel = fs::relative(it->path(), root).generic_string();
@@ -46,7 +47,8 @@ bool AssetTree::has(const std::string& name) const
     if (name.find('/') == std::string::npos)
         return false;
     for (const std::string& f : m_files)
-        if (f.size() > name.size() && f.compare(f.size() - name.size(), name.size(), name) == 0 && f[f.size() - name.size() - 1] == '/')
+        if (f.size() > name.size() && f.compare(f.size() - name.size(), name.size(), name) == 0 &&
+            f[f.size() - name.size() - 1] == '/')
             return true;
     return false;
 }
@@ -132,8 +134,9 @@ std::vector<Slot> AssetTree::slotsFor(const std::string& pattern) const
     anim.animation = true;
 
     // Numbers that follow the data tables: monster ids, pet pictures, boss ranks, bullet levels.
-    std::vector<int> monsters = dataIds("monster.json", "id", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                                               101, 102, 103, 104, 105, 106});
+    std::vector<int> monsters = dataIds(
+        "monster.json", "id",
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 101, 102, 103, 104, 105, 106});
     std::vector<int> ranks = dataIds("boss_rank.json", "level", {0, 1, 2, 3});
     std::vector<int> styles{1, 2, 3, 4, 5, 6, 7, 8, 9};
     {
@@ -146,7 +149,8 @@ std::vector<Slot> AssetTree::slotsFor(const std::string& pattern) const
             for (const auto& row : doc)
                 if (row.is_object() && row.contains("styles")) {
                     // "style,weight;style,weight": the first number of every pair is a picture number.
-                    std::string s = row["styles"].is_string() ? row["styles"].get<std::string>() : std::to_string(row["styles"].get<int>());
+                    std::string s = row["styles"].is_string() ? row["styles"].get<std::string>()
+                                                              : std::to_string(row["styles"].get<int>());
                     std::stringstream pairs(s);
                     std::string pair;
                     while (std::getline(pairs, pair, ';'))
@@ -164,14 +168,15 @@ std::vector<Slot> AssetTree::slotsFor(const std::string& pattern) const
         const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
         if (doc.is_array())
             for (const auto& row : doc)
-                if (row.is_object() && row.value("advanceType", 0) == 1 && row.contains("maxLv") && row["maxLv"].is_number_integer())
+                if (row.is_object() && row.value("advanceType", 0) == 1 && row.contains("maxLv") &&
+                    row["maxLv"].is_number_integer())
                     bulletLevels = std::max(bulletLevels, row["maxLv"].get<int>());
     }
 
-    static const char* const animations[] = {"actor_%d.png", "die_for_revive_%d.png", "revive_%d.png", "missile_%d.png",
-                                             "double_score_%d.png", "sprint_%d.png", "monster_hit_%d.png", "explode_%d.png",
-                                             "actor_die_%d.png", "boss_explode_%d.png", "pet_explo_%d.png",
-                                             "lottery_result_bkg_%d.png"};
+    static const char* const animations[] = {
+        "actor_%d.png",        "die_for_revive_%d.png", "revive_%d.png",      "missile_%d.png",
+        "double_score_%d.png", "sprint_%d.png",         "monster_hit_%d.png", "explode_%d.png",
+        "actor_die_%d.png",    "boss_explode_%d.png",   "pet_explo_%d.png",   "lottery_result_bkg_%d.png"};
     for (const char* a : animations)
         if (pattern == a)
             return {anim};

@@ -35,7 +35,6 @@
 
 namespace zrtest {
 
-
 class AutoplayTest : public GuardedTest {
 protected:
     void SetUp() override
@@ -131,7 +130,8 @@ protected:
     /// Sounds that only a collected article plays, so far.
     std::size_t collectSounds() const
     {
-        return audio.countCalls("playEffect", "sound/get_coin.ogg") + audio.countCalls("playEffect", "sound/get_gem.ogg") +
+        return audio.countCalls("playEffect", "sound/get_coin.ogg") +
+               audio.countCalls("playEffect", "sound/get_gem.ogg") +
                audio.countCalls("playEffect", "sound/get_item.ogg") +
                audio.countCalls("playEffect", "sound/get_invincible.ogg");
     }

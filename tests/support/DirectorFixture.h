@@ -40,7 +40,11 @@ public:
         zen::Color4B color;
         zen::BlendFunc blend;
     };
-    void beginFrame() override { ++begun; solids.clear(); }
+    void beginFrame() override
+    {
+        ++begun;
+        solids.clear();
+    }
     void endFrame() override { ++ended; }
     void drawQuad(const zen::TextureView&, const zen::Quad&, const zen::BlendFunc&) override { ++quads; }
     void drawSolidQuad(const zen::Vec2& bl, const zen::Vec2& br, const zen::Vec2& tl, const zen::Vec2& tr,
@@ -69,14 +73,39 @@ public:
         n->autorelease();
         return n;
     }
-    void onEnter() override { note("enter"); zen::Node::onEnter(); }
-    void onEnterTransitionDidFinish() override { note("finish"); zen::Node::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { note("exitStart"); zen::Node::onExitTransitionDidStart(); }
-    void onExit() override { note("exit"); zen::Node::onExit(); }
-    void cleanup() override { note("cleanup"); zen::Node::cleanup(); }
+    void onEnter() override
+    {
+        note("enter");
+        zen::Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override
+    {
+        note("finish");
+        zen::Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override
+    {
+        note("exitStart");
+        zen::Node::onExitTransitionDidStart();
+    }
+    void onExit() override
+    {
+        note("exit");
+        zen::Node::onExit();
+    }
+    void cleanup() override
+    {
+        note("cleanup");
+        zen::Node::cleanup();
+    }
     void draw(zen::Renderer&, const zen::AffineTransform&) override { note("draw"); }
     void update(float) override { note("update"); }
-    void tick(float dt) { note("tick"); lastDt = dt; ++ticks; }
+    void tick(float dt)
+    {
+        note("tick");
+        lastDt = dt;
+        ++ticks;
+    }
     void tock(float) { note("tock"); }
     void note(const std::string& what)
     {

@@ -39,7 +39,6 @@
 
 namespace zrtest {
 
-
 class EnemiesTest : public GuardedTest {
 protected:
     void SetUp() override

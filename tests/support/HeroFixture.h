@@ -37,7 +37,6 @@
 
 namespace zrtest {
 
-
 /// Parses `text` into a JSON tree; fails the test when it is not JSON.
 inline zen::Json parse(const std::string& text)
 {

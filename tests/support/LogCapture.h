@@ -12,7 +12,10 @@ namespace zrtest {
 /// Installs itself as the log sink; the sink is removed again at the end.
 class LogCapture {
 public:
-    LogCapture() { zen::setLogSink([this](const std::string& line) { lines.push_back(line); }); }
+    LogCapture()
+    {
+        zen::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
     ~LogCapture() { zen::setLogSink(nullptr); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -63,5 +63,5 @@ inline zen::Image halves(int w, int h, zen::Color4B left, zen::Color4B right)
 
 } // namespace zrtest
 
-#define EXPECT_PIXEL(img, x, y, color) \
+#define EXPECT_PIXEL(img, x, y, color)                                                                                 \
     EXPECT_PRED3(zrtest::near, (img).pixel((x), (y)), (color), 2) << "at (" << (x) << ", " << (y) << ")"

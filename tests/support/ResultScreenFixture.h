@@ -64,7 +64,8 @@ protected:
     {
         zen::Json pet;
         ASSERT_TRUE(zen::parseJson("{\"id\": " + std::to_string(id) + ", \"style\": " + std::to_string(style) +
-                                       ", \"level\": " + std::to_string(level) + ", \"exp\": " + std::to_string(exp) + "}",
+                                       ", \"level\": " + std::to_string(level) + ", \"exp\": " + std::to_string(exp) +
+                                       "}",
                                    pet));
         archive()->addNewPet(&pet);
         archive()->setFollowPetId(slot, id);

@@ -229,9 +229,12 @@ std::string ScreenFixture::local(const char* key)
 
 void ScreenFixture::ownPet(int id, int style, bool rare, int level, int exp, PetBulletType type, BulletAttr attr)
 {
-    const zen::Json pet = {{"id", id},         {"bullet_type", static_cast<int>(type)},
-                           {"attr", static_cast<int>(attr)}, {"rare", rare ? 1 : 0},
-                           {"style", style},   {"level", level},
+    const zen::Json pet = {{"id", id},
+                           {"bullet_type", static_cast<int>(type)},
+                           {"attr", static_cast<int>(attr)},
+                           {"rare", rare ? 1 : 0},
+                           {"style", style},
+                           {"level", level},
                            {"exp", exp}};
     archive()->addNewPet(&pet);
 }

@@ -26,7 +26,8 @@ std::vector<std::string> SourceLiterals::scan(const std::string& s)
                 ++i;
             }
             ++i;
-        } else if (c == 'R' && i + 1 < n && s[i + 1] == '"' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '_'))) {
+        } else if (c == 'R' && i + 1 < n && s[i + 1] == '"' &&
+                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '_'))) {
             const std::size_t open = s.find('(', i + 2);
             if (open == std::string::npos)
                 break;
@@ -64,7 +65,8 @@ std::vector<std::string> SourceLiterals::assetNames(const std::string& source)
     for (const std::string& lit : scan(source))
         for (const char* ext : extensions) {
             const std::string e(ext);
-            if (lit.size() > e.size() && lit.compare(lit.size() - e.size(), e.size(), e) == 0 && lit.find(' ') == std::string::npos) {
+            if (lit.size() > e.size() && lit.compare(lit.size() - e.size(), e.size(), e) == 0 &&
+                lit.find(' ') == std::string::npos) {
                 out.push_back(lit);
                 break;
             }

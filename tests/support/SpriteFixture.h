@@ -51,10 +51,17 @@ protected:
                                 const std::string& format = "zen-sheet", int version = 1)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-               "<key>format</key><string>" + format + "</string>"
-               "<key>version</key><integer>" + std::to_string(version) + "</integer>"
-               "<key>texture</key><string>" + texture + "</string>"
-               "<key>frames</key><dict>" + frames + "</dict></dict></plist>\n";
+               "<key>format</key><string>" +
+               format +
+               "</string>"
+               "<key>version</key><integer>" +
+               std::to_string(version) +
+               "</integer>"
+               "<key>texture</key><string>" +
+               texture +
+               "</string>"
+               "<key>frames</key><dict>" +
+               frames + "</dict></dict></plist>\n";
     }
     /// One frame entry of a sheet.
     static std::string frameXml(const std::string& name, int x, int y, int w, int h, const std::string& extra = "")

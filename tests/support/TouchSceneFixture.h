@@ -35,7 +35,8 @@ protected:
     /// `n` frames of `dt` seconds.
     void frames(int n, float dt)
     {
-        for (int i = 0; i < n; ++i) frame(dt);
+        for (int i = 0; i < n; ++i)
+            frame(dt);
     }
     zen::TouchDispatcher& touches() { return *zen::Director::getInstance()->getTouchDispatcher(); }
     void began(const zen::Vec2& p, int id = 1) { touches().touchBegan(id, p); }

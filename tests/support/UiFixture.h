@@ -106,10 +106,7 @@ protected:
         const zen::Size& s = node->getContentSize();
         return node->convertToWorldSpace(zen::Vec2{s.width * 0.5f, s.height * 0.5f});
     }
-    int logCount(const std::string& line) const
-    {
-        return static_cast<int>(std::count(logs.begin(), logs.end(), line));
-    }
+    int logCount(const std::string& line) const { return static_cast<int>(std::count(logs.begin(), logs.end(), line)); }
     static zen::Vec2 winCentre()
     {
         const zen::Size& win = zen::Director::getInstance()->getWinSize();

@@ -22,9 +22,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: zenith-archive [--key K] decrypt FILE\n"
-                 "       zenith-archive [--key K] encrypt JSON_FILE OUT\n");
+    std::fprintf(stderr, "usage: zenith-archive [--key K] decrypt FILE\n"
+                         "       zenith-archive [--key K] encrypt JSON_FILE OUT\n");
     return 2;
 }
 
@@ -58,10 +57,9 @@ int decrypt(const std::string& path)
         return fail("\"" + path + "\" is not an archive: its length word does not match its size.");
     const std::string& key = ArchiveCrypto::getArchiveKey();
     uint32_t length = 0;
-    unsigned char* plain = ArchiveCrypto::decryptXXTEA(reinterpret_cast<const unsigned char*>(cipher.data()),
-                                                       static_cast<uint32_t>(cipher.size()),
-                                                       reinterpret_cast<const unsigned char*>(key.data()),
-                                                       static_cast<uint32_t>(key.size()), &length);
+    unsigned char* plain = ArchiveCrypto::decryptXXTEA(
+        reinterpret_cast<const unsigned char*>(cipher.data()), static_cast<uint32_t>(cipher.size()),
+        reinterpret_cast<const unsigned char*>(key.data()), static_cast<uint32_t>(key.size()), &length);
     if (!plain)
         return fail("Cannot decrypt \"" + path + "\": wrong key or damaged data.");
     // The game reads the text up to its first zero byte.

@@ -120,7 +120,9 @@ void BackdropShape::draw(Painter& p, const json& layer)
         const double size = std::pow(rng.uniform(), 3.0) * 2.2 + 0.5;
         const double bright = rng.range(0.35, 1.0);
         const double tint = rng.uniform();
-        const Rgba sc = tint < 0.2 ? Rgba{1, 0.85, 0.7, bright} : tint < 0.4 ? Rgba{0.75, 0.85, 1, bright} : Rgba{1, 1, 1, bright};
+        const Rgba sc = tint < 0.2   ? Rgba{1, 0.85, 0.7, bright}
+                        : tint < 0.4 ? Rgba{0.75, 0.85, 1, bright}
+                                     : Rgba{1, 1, 1, bright};
         for (int wrap = -1; wrap <= 1; ++wrap) {
             const double y = sy - offset + wrap * period;
             if (y < -12 || y > H + 12)
@@ -148,7 +150,8 @@ void BackdropShape::draw(Painter& p, const json& layer)
     const int planets = int(v.number(layer, "planets", 0));
     for (int i = 0; i < planets; ++i) {
         const double r = rng.range(18, 70);
-        const double px = rng.range(r * 0.5, W - r * 0.5), py = (i + rng.range(0.2, 0.8)) * period / std::max(1, planets);
+        const double px = rng.range(r * 0.5, W - r * 0.5),
+                     py = (i + rng.range(0.2, 0.8)) * period / std::max(1, planets);
         const Rgba base = paletteAt(pal, rng.range(0.55, 1.0));
         const bool ringed = rng.uniform() < 0.4;
         for (int wrap = -1; wrap <= 1; ++wrap) {
@@ -156,8 +159,8 @@ void BackdropShape::draw(Painter& p, const json& layer)
             if (y < -3 * r || y > H + 3 * r)
                 continue;
             cairo_pattern_t* g = cairo_pattern_create_radial(px - r * 0.4, y - r * 0.4, r * 0.1, px, y, r);
-            cairo_pattern_add_color_stop_rgba(g, 0, std::min(1.0, base.r * 1.5 + 0.2), std::min(1.0, base.g * 1.5 + 0.2),
-                                              std::min(1.0, base.b * 1.5 + 0.2), 1);
+            cairo_pattern_add_color_stop_rgba(g, 0, std::min(1.0, base.r * 1.5 + 0.2),
+                                              std::min(1.0, base.g * 1.5 + 0.2), std::min(1.0, base.b * 1.5 + 0.2), 1);
             cairo_pattern_add_color_stop_rgba(g, 0.7, base.r * 0.6, base.g * 0.6, base.b * 0.6, 1);
             cairo_pattern_add_color_stop_rgba(g, 1, base.r * 0.15, base.g * 0.15, base.b * 0.2, 1);
             cairo_set_source(cr, g);

@@ -13,9 +13,18 @@ using nlohmann::json;
 
 namespace {
 
-void setRgba(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-Rgba lighten(const Rgba& c, double k) { return ValueReader::mix(c, Rgba{1, 1, 1, c.a}, k); }
-Rgba darken(const Rgba& c, double k) { return ValueReader::mix(c, Rgba{0, 0, 0, c.a}, k); }
+void setRgba(cairo_t* cr, const Rgba& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+Rgba lighten(const Rgba& c, double k)
+{
+    return ValueReader::mix(c, Rgba{1, 1, 1, c.a}, k);
+}
+Rgba darken(const Rgba& c, double k)
+{
+    return ValueReader::mix(c, Rgba{0, 0, 0, c.a}, k);
+}
 
 void armour(cairo_t* cr, double cx, double cy, double r, const Rgba& light, const Rgba& main, const Rgba& dark)
 {
@@ -90,8 +99,10 @@ void BossShape::draw(Painter& p, const json& layer)
         for (int side = -1; side <= 1; side += 2) {
             cairo_new_path(cr);
             cairo_move_to(cr, cx + side * W * 0.2, H * 0.3);
-            cairo_curve_to(cr, cx + side * W * 0.35, H * 0.02, cx + side * W * 0.48, H * 0.1, cx + side * W * 0.47, H * 0.2);
-            cairo_curve_to(cr, cx + side * W * 0.4, H * 0.2, cx + side * W * 0.35, H * 0.3, cx + side * W * 0.3, H * 0.42);
+            cairo_curve_to(cr, cx + side * W * 0.35, H * 0.02, cx + side * W * 0.48, H * 0.1, cx + side * W * 0.47,
+                           H * 0.2);
+            cairo_curve_to(cr, cx + side * W * 0.4, H * 0.2, cx + side * W * 0.35, H * 0.3, cx + side * W * 0.3,
+                           H * 0.42);
             cairo_close_path(cr);
             armour(cr, cx + side * W * 0.35, H * 0.2, W * 0.15, lighten(accent, 0.4), accent, darken(accent, 0.5));
         }
@@ -132,8 +143,15 @@ void BossShape::draw(Painter& p, const json& layer)
 
     // Main hull.
     symmetric(cr, cx,
-              {{0, H * 0.1}, {W * 0.14, H * 0.12}, {W * 0.27, H * 0.24}, {W * 0.36, H * 0.4}, {W * 0.37, H * 0.56},
-               {W * 0.3, H * 0.72}, {W * 0.18, H * 0.8}, {W * 0.08, H * 0.86}, {0, H * 0.88}});
+              {{0, H * 0.1},
+               {W * 0.14, H * 0.12},
+               {W * 0.27, H * 0.24},
+               {W * 0.36, H * 0.4},
+               {W * 0.37, H * 0.56},
+               {W * 0.3, H * 0.72},
+               {W * 0.18, H * 0.8},
+               {W * 0.08, H * 0.86},
+               {0, H * 0.88}});
     armour(cr, cx, H * 0.45, W * 0.37, light, main, dark);
     // Armour plates.
     for (int side = -1; side <= 1; side += 2) {

@@ -20,7 +20,7 @@ namespace {
 
 struct Cell {
     std::string label;
-    std::string picture; // path relative to the tree
+    std::string picture;              // path relative to the tree
     int x = 0, y = 0, w = -1, h = -1; // rectangle in the picture; w < 0 means the whole picture
 };
 
@@ -93,8 +93,8 @@ bool ContactSheet::naturalLess(const std::string& a, const std::string& b)
     return a.size() - i < b.size() - j;
 }
 
-bool ContactSheet::make(const std::string& assetsDir, const std::string& out, const std::string& filter, std::string& error,
-                        int cell)
+bool ContactSheet::make(const std::string& assetsDir, const std::string& out, const std::string& filter,
+                        std::string& error, int cell)
 {
     const std::vector<std::string> files = FileSystem::listFiles(assetsDir);
     std::vector<Cell> cells;
@@ -108,7 +108,8 @@ bool ContactSheet::make(const std::string& assetsDir, const std::string& out, co
             continue;
         const std::string picture = FileSystem::join(FileSystem::parent(f), texture);
         textures.insert(picture);
-        std::sort(frames.begin(), frames.end(), [](const Cell& a, const Cell& b) { return naturalLess(a.label, b.label); });
+        std::sort(frames.begin(), frames.end(),
+                  [](const Cell& a, const Cell& b) { return naturalLess(a.label, b.label); });
         for (Cell& c : frames) {
             c.picture = picture;
             if (filter.empty() || c.label.find(filter) != std::string::npos || f.find(filter) != std::string::npos)

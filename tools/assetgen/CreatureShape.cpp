@@ -13,10 +13,19 @@ using nlohmann::json;
 
 namespace {
 
-void setRgba(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setRgba(cairo_t* cr, const Rgba& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
-Rgba lighten(const Rgba& c, double k) { return ValueReader::mix(c, Rgba{1, 1, 1, c.a}, k); }
-Rgba darken(const Rgba& c, double k) { return ValueReader::mix(c, Rgba{0, 0, 0, c.a}, k); }
+Rgba lighten(const Rgba& c, double k)
+{
+    return ValueReader::mix(c, Rgba{1, 1, 1, c.a}, k);
+}
+Rgba darken(const Rgba& c, double k)
+{
+    return ValueReader::mix(c, Rgba{0, 0, 0, c.a}, k);
+}
 
 // Fill the current path with a lit-from-the-upper-left body gradient and a dark outline.
 void bodyFill(cairo_t* cr, double x, double y, double r, const Rgba& light, const Rgba& main, const Rgba& dark)
@@ -240,10 +249,10 @@ void CreatureShape::draw(Painter& p, const json& layer)
             } else {
                 cairo_new_path(cr);
                 cairo_move_to(cr, x + side * r * 0.25, y + r * 0.75);
-                cairo_curve_to(cr, x + side * r * 0.5, y + r * 1.1, x + side * r * 0.2, y + r * 1.35, x + side * r * 0.05,
-                               y + r * 1.3);
-                cairo_curve_to(cr, x + side * r * 0.25, y + r * 1.1, x + side * r * 0.15, y + r * 0.95, x + side * r * 0.05,
-                               y + r * 0.8);
+                cairo_curve_to(cr, x + side * r * 0.5, y + r * 1.1, x + side * r * 0.2, y + r * 1.35,
+                               x + side * r * 0.05, y + r * 1.3);
+                cairo_curve_to(cr, x + side * r * 0.25, y + r * 1.1, x + side * r * 0.15, y + r * 0.95,
+                               x + side * r * 0.05, y + r * 0.8);
                 cairo_close_path(cr);
                 bodyFill(cr, x, y + r, r * 0.4, light, accent, dark);
             }
@@ -278,7 +287,8 @@ void CreatureShape::draw(Painter& p, const json& layer)
     for (int i = 0; i < horns; ++i) {
         const double k = horns == 1 ? 0 : (double(i) / (horns - 1) - 0.5);
         const double a = -M_PI / 2 + k * 1.6;
-        horn(cr, x + std::cos(a) * r * 0.75, y + std::sin(a) * r * 0.75 * squash, r * 0.55, a - k * 0.4, lighten(accent, 0.1));
+        horn(cr, x + std::cos(a) * r * 0.75, y + std::sin(a) * r * 0.75 * squash, r * 0.55, a - k * 0.4,
+             lighten(accent, 0.1));
     }
     if (spikes > 0) {
         for (int i = 0; i < spikes; ++i) {
@@ -382,7 +392,8 @@ void CreatureShape::draw(Painter& p, const json& layer)
         cairo_set_line_width(cr, r * 0.1);
         cairo_stroke(cr);
         const double flick = 0.7 + 0.3 * std::sin(ph * 3);
-        cairo_pattern_t* g = cairo_pattern_create_radial(x + r * 0.85, y - r * 1.35, 0, x + r * 0.85, y - r * 1.35, r * 0.45 * flick);
+        cairo_pattern_t* g = cairo_pattern_create_radial(x + r * 0.85, y - r * 1.35, 0, x + r * 0.85, y - r * 1.35,
+                                                         r * 0.45 * flick);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 1);
         cairo_pattern_add_color_stop_rgba(g, 0.3, 1, 0.8, 0.2, 0.9);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.3, 0, 0);

@@ -75,12 +75,13 @@ void EffectShapes::burst(Painter& p, const json& layer)
     const int nSparks = int(v.number(layer, "sparks", 12));
     Rng rng = p.rng(layer);
 
-    const double grow = 1 - std::pow(1 - t, 2.2);           // fast start, slow finish
+    const double grow = 1 - std::pow(1 - t, 2.2);             // fast start, slow finish
     const double fade = std::clamp(1.25 - t * 1.1, 0.0, 1.0); // bright for the first third, a faint wisp at the end
     // Fireball: big and white-hot at the start, cooling and thinning out.
     const double flash = std::max(0.0, 1 - t * 1.6);
     if (flash > 0)
-        radialBlob(cr, c[0], c[1], R * (0.5 + 0.35 * grow), withAlpha(ValueReader::mix(mid, Rgba{1, 1, 1, 1}, flash), flash),
+        radialBlob(cr, c[0], c[1], R * (0.5 + 0.35 * grow),
+                   withAlpha(ValueReader::mix(mid, Rgba{1, 1, 1, 1}, flash), flash),
                    withAlpha(ValueReader::mix(edge, core, flash), flash * 0.9));
     // Fire puffs drifting outwards; their colours cool from core to edge as the blast ages.
     for (int i = 0; i < puffs; ++i) {
@@ -88,7 +89,8 @@ void EffectShapes::burst(Painter& p, const json& layer)
         const double dist = R * rng.range(0.08, 0.5) * grow;
         const double pr = R * rng.range(0.3, 0.5) * (0.7 + 0.5 * grow);
         const double heat = std::clamp(1 - t * rng.range(0.9, 1.5), 0.0, 1.0);
-        const Rgba inner = heat > 0.5 ? ValueReader::mix(mid, core, (heat - 0.5) * 2) : ValueReader::mix(edge, mid, heat * 2);
+        const Rgba inner = heat > 0.5 ? ValueReader::mix(mid, core, (heat - 0.5) * 2)
+                                      : ValueReader::mix(edge, mid, heat * 2);
         const Rgba outer = ValueReader::mix(smoke, edge, heat);
         radialBlob(cr, c[0] + std::cos(a) * dist, c[1] + std::sin(a) * dist, pr, withAlpha(inner, fade),
                    withAlpha(outer, fade * 0.9));
@@ -247,7 +249,8 @@ void EffectShapes::beam(Painter& p, const json& layer)
     const Rgba col = v.color(layer, "color", Rgba{0.4, 0.8, 1, 1});
     const double h = p.height();
     cairo_pattern_t* g = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
-    const double stops[][2] = {{0, 0}, {0.18, 0.15}, {0.34, 0.55}, {0.44, 0.95}, {0.5, 1}, {0.56, 0.95}, {0.66, 0.55}, {0.82, 0.15}, {1, 0}};
+    const double stops[][2] = {{0, 0},       {0.18, 0.15}, {0.34, 0.55}, {0.44, 0.95}, {0.5, 1},
+                               {0.56, 0.95}, {0.66, 0.55}, {0.82, 0.15}, {1, 0}};
     for (const auto& s : stops) {
         const double k = s[1];
         const Rgba c = k > 0.9 ? ValueReader::mix(col, core, (k - 0.9) * 10) : col;

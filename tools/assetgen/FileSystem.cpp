@@ -78,7 +78,8 @@ std::vector<std::string> FileSystem::listFiles(const std::string& root)
 {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
         if (it->is_regular_file())
             out.push_back(fs::relative(it->path(), root).generic_string());
     std::sort(out.begin(), out.end());

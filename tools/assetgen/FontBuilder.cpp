@@ -42,7 +42,9 @@ bool FontBuilder::build(const json& entry, const std::string& outRoot, std::stri
             if (!text.contains("size"))
                 text["size"] = gh * 0.92;
             // The outline is stroked outside the glyph: leave room for it so no glyph touches its cell's edge.
-            const double outline = text.contains("outline") && text["outline"].is_object() ? text["outline"].value("width", 3.0) : 0.0;
+            const double outline = text.contains("outline") && text["outline"].is_object()
+                                       ? text["outline"].value("width", 3.0)
+                                       : 0.0;
             if (!text.contains("fit"))
                 text["fit"] = gw - 3 - 2 * outline;
             if (!text.contains("fitHeight"))

@@ -4,8 +4,8 @@
 namespace assetgen {
 
 struct FrameContext {
-    int index = 0;      ///< frame number, 0-based
-    int count = 1;      ///< frames in the animation
+    int index = 0; ///< frame number, 0-based
+    int count = 1; ///< frames in the animation
     /// Progress of a one-shot animation: 0 on the first frame, 1 on the last.
     double t() const { return count > 1 ? double(index) / double(count - 1) : 0.0; }
     /// Position in a looping animation: index / count, so the last frame leads back to the first.

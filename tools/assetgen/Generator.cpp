@@ -59,10 +59,12 @@ bool Generator::buildEntry(const json& recipe, const std::string& outRoot, std::
     if (kind == "skeleton")
         return SkeletonWriter::build(recipe, outRoot, error);
     if (kind == "sound" || kind == "music") {
-        const std::vector<float> samples = kind == "sound" ? SoundSynth::render(recipe, seed) : MusicSynth::render(recipe, seed);
+        const std::vector<float> samples = kind == "sound" ? SoundSynth::render(recipe, seed)
+                                                           : MusicSynth::render(recipe, seed);
         const int rate = recipe.value("rate", kind == "sound" ? 22050 : 32000);
         const bool ok = FileSystem::makeParents(out) &&
-                        OggWriter::write(out, samples, rate, recipe.value("quality", kind == "sound" ? 0.4f : 0.3f), std::uint32_t(seed));
+                        OggWriter::write(out, samples, rate, recipe.value("quality", kind == "sound" ? 0.4f : 0.3f),
+                                         std::uint32_t(seed));
         if (!ok)
             error = "cannot write " + path;
         return ok;
@@ -77,7 +79,8 @@ std::vector<std::string> Generator::outputsOf(const json& recipe)
     const std::string path = recipe.value("path", std::string());
     out.push_back(path);
     if (recipe.value("kind", std::string()) == "sheet")
-        out.push_back(FileSystem::join(FileSystem::parent(path), recipe.value("texture", FileSystem::stem(path) + ".png")));
+        out.push_back(
+            FileSystem::join(FileSystem::parent(path), recipe.value("texture", FileSystem::stem(path) + ".png")));
     return out;
 }
 

@@ -20,7 +20,10 @@ Rgba shade(const Rgba& c, double k)
     return ValueReader::mix(c, Rgba{0, 0, 0, c.a}, -k);
 }
 
-void setRgba(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setRgba(cairo_t* cr, const Rgba& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
@@ -63,9 +66,11 @@ void ItemShapes::gem(Painter& p, const json& layer)
             outline.push_back({std::cos(a), std::sin(a)});
         }
     } else if (cut == "square") {
-        outline = {{-0.55, -0.85}, {0.55, -0.85}, {0.85, -0.55}, {0.85, 0.55}, {0.55, 0.85}, {-0.55, 0.85}, {-0.85, 0.55}, {-0.85, -0.55}};
+        outline = {{-0.55, -0.85}, {0.55, -0.85}, {0.85, -0.55}, {0.85, 0.55},
+                   {0.55, 0.85},   {-0.55, 0.85}, {-0.85, 0.55}, {-0.85, -0.55}};
     } else if (cut == "drop") {
-        outline = {{0, -1}, {0.45, -0.35}, {0.75, 0.2}, {0.55, 0.75}, {0, 0.95}, {-0.55, 0.75}, {-0.75, 0.2}, {-0.45, -0.35}};
+        outline = {{0, -1},   {0.45, -0.35}, {0.75, 0.2},  {0.55, 0.75},
+                   {0, 0.95}, {-0.55, 0.75}, {-0.75, 0.2}, {-0.45, -0.35}};
     } else if (cut == "diamond") {
         outline = {{-0.5, -0.7}, {0.5, -0.7}, {0.95, -0.25}, {0, 0.95}, {-0.95, -0.25}};
     } else {

@@ -222,7 +222,8 @@ bool Manifest::validate(const std::string& sourceAssets, std::vector<std::string
         if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos)
             errors.push_back(e.file + ": \"" + path + "\" is not a relative path inside the asset tree");
         claim(path, e.file);
-        if (kind == "picture" && !(e.recipe.contains("size") && e.recipe["size"].is_array() && e.recipe["size"].size() == 2))
+        if (kind == "picture" &&
+            !(e.recipe.contains("size") && e.recipe["size"].is_array() && e.recipe["size"].size() == 2))
             errors.push_back(e.file + ": picture " + path + " has no size");
         if (kind == "sheet") {
             const std::string texture = e.recipe.value("texture", FileSystem::stem(path) + ".png");
@@ -241,9 +242,11 @@ bool Manifest::validate(const std::string& sourceAssets, std::vector<std::string
         if (e.recipe.value("kind", std::string()) != "particle")
             continue;
         const std::string path = e.recipe["path"].get<std::string>();
-        const std::string texture = FileSystem::join(FileSystem::parent(path), e.recipe.value("texture", std::string()));
+        const std::string texture = FileSystem::join(FileSystem::parent(path),
+                                                     e.recipe.value("texture", std::string()));
         if (!outputs.count(texture) && !FileSystem::exists(FileSystem::join(sourceAssets, texture)))
-            errors.push_back(e.file + ": particle " + path + " uses the texture " + texture + ", which nothing provides");
+            errors.push_back(e.file + ": particle " + path + " uses the texture " + texture +
+                             ", which nothing provides");
     }
     return errors.size() == before;
 }

@@ -112,8 +112,12 @@ std::vector<float> MusicSynth::render(const json& recipe, std::uint64_t seed)
                     if (!e.contains("lowpass"))
                         e["lowpass"] = num(tr, "cutoff", 1400);
                     // Two slightly detuned oscillators per tone give the pad its width.
-                    SoundSynth::addVoice(buf, rate, note(waveKind, b * barLen, barLen, semitoneHz(t, octave) * 1.003, gain, e), 0, true, seed);
-                    SoundSynth::addVoice(buf, rate, note(waveKind, b * barLen, barLen, semitoneHz(t, octave) * 0.997, gain, e), 0, true, seed);
+                    SoundSynth::addVoice(buf, rate,
+                                         note(waveKind, b * barLen, barLen, semitoneHz(t, octave) * 1.003, gain, e), 0,
+                                         true, seed);
+                    SoundSynth::addVoice(buf, rate,
+                                         note(waveKind, b * barLen, barLen, semitoneHz(t, octave) * 0.997, gain, e), 0,
+                                         true, seed);
                 }
         } else if (type == "arp" || type == "bass") {
             const std::string pattern = str(tr, "pattern", type == "arp" ? "0121" : "R.R.");
@@ -155,8 +159,10 @@ std::vector<float> MusicSynth::render(const json& recipe, std::uint64_t seed)
                         e["release"] = 0.04;
                     if (!e.contains("lowpass") && tr.contains("cutoff"))
                         e["lowpass"] = num(tr, "cutoff", 2000);
-                    SoundSynth::addVoice(buf, rate, note(waveKind, b * barLen + s * step, step * len * 0.95, semitoneHz(semis, octave), gain, e), 0, true,
-                                         seed);
+                    SoundSynth::addVoice(
+                        buf, rate,
+                        note(waveKind, b * barLen + s * step, step * len * 0.95, semitoneHz(semis, octave), gain, e), 0,
+                        true, seed);
                 }
             }
         } else if (type == "lead") {
@@ -192,7 +198,8 @@ std::vector<float> MusicSynth::render(const json& recipe, std::uint64_t seed)
                             e["release"] = 0.08;
                         if (!e.contains("vibrato"))
                             e["vibrato"] = json::array({5.5, 0.12});
-                        SoundSynth::addVoice(buf, rate, note(waveKind, t * beat, len * beat * 0.92, f, gain, e), 0, true, seed);
+                        SoundSynth::addVoice(buf, rate, note(waveKind, t * beat, len * beat * 0.92, f, gain, e), 0,
+                                             true, seed);
                     }
                     t += len;
                 }
@@ -209,21 +216,51 @@ std::vector<float> MusicSynth::render(const json& recipe, std::uint64_t seed)
             };
             const double kg = num(tr, "kick", 0.9) > 0 ? gain : 0;
             hits("kickPattern", [&](double at) {
-                SoundSynth::addVoice(buf, rate, json{{"wave", "sine"}, {"start", at}, {"dur", 0.22}, {"freq", {150, 42}}, {"curve", 0.4},
-                                                     {"gain", kg * 1.6}, {"attack", 0.001}, {"decay", 0.2}, {"sustain", 0}},
+                SoundSynth::addVoice(buf, rate,
+                                     json{{"wave", "sine"},
+                                          {"start", at},
+                                          {"dur", 0.22},
+                                          {"freq", {150, 42}},
+                                          {"curve", 0.4},
+                                          {"gain", kg * 1.6},
+                                          {"attack", 0.001},
+                                          {"decay", 0.2},
+                                          {"sustain", 0}},
                                      0, true, seed);
             });
             hits("snarePattern", [&](double at) {
-                SoundSynth::addVoice(buf, rate, json{{"wave", "noise"}, {"start", at}, {"dur", 0.16}, {"freq", 9000}, {"gain", gain * 0.8},
-                                                     {"attack", 0.001}, {"decay", 0.15}, {"sustain", 0}, {"lowpass", 6000}},
+                SoundSynth::addVoice(buf, rate,
+                                     json{{"wave", "noise"},
+                                          {"start", at},
+                                          {"dur", 0.16},
+                                          {"freq", 9000},
+                                          {"gain", gain * 0.8},
+                                          {"attack", 0.001},
+                                          {"decay", 0.15},
+                                          {"sustain", 0},
+                                          {"lowpass", 6000}},
                                      0, true, seed);
-                SoundSynth::addVoice(buf, rate, json{{"wave", "triangle"}, {"start", at}, {"dur", 0.08}, {"freq", {220, 160}}, {"gain", gain * 0.6},
-                                                     {"attack", 0.001}, {"decay", 0.08}, {"sustain", 0}},
+                SoundSynth::addVoice(buf, rate,
+                                     json{{"wave", "triangle"},
+                                          {"start", at},
+                                          {"dur", 0.08},
+                                          {"freq", {220, 160}},
+                                          {"gain", gain * 0.6},
+                                          {"attack", 0.001},
+                                          {"decay", 0.08},
+                                          {"sustain", 0}},
                                      0, true, seed);
             });
             hits("hatPattern", [&](double at) {
-                SoundSynth::addVoice(buf, rate, json{{"wave", "noise"}, {"start", at}, {"dur", 0.035}, {"freq", 16000}, {"gain", gain * 0.35},
-                                                     {"attack", 0.001}, {"decay", 0.03}, {"sustain", 0}},
+                SoundSynth::addVoice(buf, rate,
+                                     json{{"wave", "noise"},
+                                          {"start", at},
+                                          {"dur", 0.035},
+                                          {"freq", 16000},
+                                          {"gain", gain * 0.35},
+                                          {"attack", 0.001},
+                                          {"decay", 0.03},
+                                          {"sustain", 0}},
                                      0, true, seed);
             });
         }

@@ -7,7 +7,8 @@
 
 namespace assetgen {
 
-bool OggWriter::write(const std::string& path, const std::vector<float>& samples, int rate, float quality, std::uint32_t serial)
+bool OggWriter::write(const std::string& path, const std::vector<float>& samples, int rate, float quality,
+                      std::uint32_t serial)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {

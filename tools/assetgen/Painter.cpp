@@ -89,7 +89,10 @@ Rng Painter::rng(const json& layer) const
     return Rng(m_seed);
 }
 
-void Painter::setColor(const Rgba& c) { cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a); }
+void Painter::setColor(const Rgba& c)
+{
+    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a);
+}
 
 bool Painter::setPaint(const json& layer, const char* key)
 {
@@ -321,7 +324,8 @@ void Painter::drawLayer(const json& layer)
             recolor(halo, m_values.color(g, "color", Rgba{1, 1, 1, 1}));
         SurfaceBlur::apply(halo, m_values.number(g, "radius", 6));
         const double strength = m_values.number(g, "strength", 1);
-        cairo_set_operator(m_cr, ValueReader::text(g, "blend", "over") == "add" ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
+        cairo_set_operator(m_cr,
+                           ValueReader::text(g, "blend", "over") == "add" ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
         cairo_set_source_surface(m_cr, halo, 0, 0);
         for (double left = strength; left > 0; left -= 1)
             cairo_paint_with_alpha(m_cr, std::min(1.0, left) * alpha);
@@ -343,7 +347,8 @@ void Painter::drawText(const json& layer)
     const bool arial = font.rfind("arial", 0) == 0;
     const bool bold = font.find("bold") != std::string::npos;
     cairo_select_font_face(m_cr, arial ? "Liberation Sans" : "DejaVu Sans",
-                           ValueReader::text(layer, "slant", "") == "italic" ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           ValueReader::text(layer, "slant", "") == "italic" ? CAIRO_FONT_SLANT_ITALIC
+                                                                             : CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     double size = m_values.number(layer, "size", 24);
     cairo_set_font_size(m_cr, size);
@@ -398,7 +403,8 @@ void Painter::drawBasic(const std::string& shape, const json& layer)
     } else if (shape == "ellipse") {
         cairo_save(m_cr);
         cairo_translate(m_cr, c[0], c[1]);
-        cairo_scale(m_cr, std::max(0.01, m_values.number(layer, "rx", 10)), std::max(0.01, m_values.number(layer, "ry", 10)));
+        cairo_scale(m_cr, std::max(0.01, m_values.number(layer, "rx", 10)),
+                    std::max(0.01, m_values.number(layer, "ry", 10)));
         cairo_arc(m_cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(m_cr);
         fillAndStroke(layer);
@@ -409,7 +415,8 @@ void Painter::drawBasic(const std::string& shape, const json& layer)
         if (!setPaint(layer, "stroke") && !setPaint(layer, "fill"))
             setColor({1, 1, 1, 1});
         cairo_set_line_width(m_cr, m_values.number(layer, "width", 3));
-        cairo_set_line_cap(m_cr, ValueReader::text(layer, "cap", "round") == "butt" ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_cap(m_cr, ValueReader::text(layer, "cap", "round") == "butt" ? CAIRO_LINE_CAP_BUTT
+                                                                                    : CAIRO_LINE_CAP_ROUND);
         cairo_stroke(m_cr);
     } else if (shape == "rect") {
         const double x = m_values.number(layer, "x", 0), y = m_values.number(layer, "y", 0);
@@ -435,7 +442,8 @@ void Painter::drawBasic(const std::string& shape, const json& layer)
         if (!setPaint(layer, "stroke") && !setPaint(layer, "fill"))
             setColor({1, 1, 1, 1});
         cairo_set_line_width(m_cr, m_values.number(layer, "width", 3));
-        cairo_set_line_cap(m_cr, ValueReader::text(layer, "cap", "round") == "butt" ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_cap(m_cr, ValueReader::text(layer, "cap", "round") == "butt" ? CAIRO_LINE_CAP_BUTT
+                                                                                    : CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(m_cr);
     } else if (shape == "star") {

@@ -12,15 +12,19 @@ using nlohmann::json;
 namespace {
 
 const std::array<std::pair<const char*, double>, 24> kReals = {{
-    {"duration", -1}, {"emissionRate", 0}, {"life", 1}, {"lifeVar", 0}, {"angle", 90}, {"angleVar", 0},
-    {"speed", 0}, {"speedVar", 0}, {"gravityX", 0}, {"gravityY", 0}, {"radialAccel", 0}, {"radialAccelVar", 0},
-    {"tangentialAccel", 0}, {"tangentialAccelVar", 0}, {"startSize", 16}, {"startSizeVar", 0}, {"endSize", -1},
-    {"endSizeVar", 0}, {"startSpin", 0}, {"startSpinVar", 0}, {"endSpin", 0}, {"endSpinVar", 0},
-    {"sourcePosVarX", 0}, {"sourcePosVarY", 0},
+    {"duration", -1},       {"emissionRate", 0},       {"life", 1},          {"lifeVar", 0},
+    {"angle", 90},          {"angleVar", 0},           {"speed", 0},         {"speedVar", 0},
+    {"gravityX", 0},        {"gravityY", 0},           {"radialAccel", 0},   {"radialAccelVar", 0},
+    {"tangentialAccel", 0}, {"tangentialAccelVar", 0}, {"startSize", 16},    {"startSizeVar", 0},
+    {"endSize", -1},        {"endSizeVar", 0},         {"startSpin", 0},     {"startSpinVar", 0},
+    {"endSpin", 0},         {"endSpinVar", 0},         {"sourcePosVarX", 0}, {"sourcePosVarY", 0},
 }};
 
 const std::array<std::pair<const char*, std::array<double, 4>>, 4> kColors = {{
-    {"startColor", {1, 1, 1, 1}}, {"startColorVar", {0, 0, 0, 0}}, {"endColor", {1, 1, 1, 0}}, {"endColorVar", {0, 0, 0, 0}},
+    {"startColor", {1, 1, 1, 1}},
+    {"startColorVar", {0, 0, 0, 0}},
+    {"endColor", {1, 1, 1, 0}},
+    {"endColorVar", {0, 0, 0, 0}},
 }};
 
 } // namespace
@@ -46,7 +50,7 @@ std::string ParticleWriter::text(const json& entry)
         plist.beginArray();
         for (int i = 0; i < 4; ++i)
             plist.real(e.contains(key) && e[key].is_array() && e[key].size() == 4 ? e[key][std::size_t(i)].get<double>()
-                                                                                 : fallback[std::size_t(i)]);
+                                                                                  : fallback[std::size_t(i)]);
         plist.endArray();
     }
     plist.key("blend");

@@ -16,7 +16,10 @@ namespace {
 
 using Pts = std::vector<std::array<double, 2>>;
 
-void setRgba(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setRgba(cairo_t* cr, const Rgba& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 // A closed shape from right-half points (top to bottom), mirrored to the left half.
 void symmetricPath(cairo_t* cr, const Pts& half)
@@ -83,8 +86,14 @@ void canopy(cairo_t* cr, double x, double y, double rx, double ry, const Rgba& c
 void engineFlame(Painter& p, double x, double y, double len, double width, const Rgba& col)
 {
     // Reuse the flame shape in the ship's local frame.
-    json f = {{"shape", "flame"}, {"c", {x, y}}, {"angle", 90}, {"len", len}, {"width", width},
-              {"core", {1.0, 1.0, 0.95, 1.0}}, {"mid", {col.r, col.g, col.b, 1.0}}, {"outer", {col.r * 0.6, col.g * 0.5, col.b, 0.9}}};
+    json f = {{"shape", "flame"},
+              {"c", {x, y}},
+              {"angle", 90},
+              {"len", len},
+              {"width", width},
+              {"core", {1.0, 1.0, 0.95, 1.0}},
+              {"mid", {col.r, col.g, col.b, 1.0}},
+              {"outer", {col.r * 0.6, col.g * 0.5, col.b, 0.9}}};
     EffectShapes::flame(p, f);
 }
 
@@ -130,13 +139,18 @@ void ShipShape::draw(Painter& p, const json& layer)
         for (int side = -1; side <= 1; side += 2) {
             for (int i = 2; i >= 0; --i) {
                 const double lift = flap * (6 + 3 * i);
-                Pts f = {{9, -6.0 + i * 9}, {26, -22.0 + i * 10 - lift * 0.6}, {50.0 - i * 7, -34.0 + i * 15 - lift},
-                         {44.0 - i * 7, -20.0 + i * 15 - lift * 0.8}, {30, -6.0 + i * 12 - lift * 0.3}, {10, 8.0 + i * 9}};
+                Pts f = {{9, -6.0 + i * 9},
+                         {26, -22.0 + i * 10 - lift * 0.6},
+                         {50.0 - i * 7, -34.0 + i * 15 - lift},
+                         {44.0 - i * 7, -20.0 + i * 15 - lift * 0.8},
+                         {30, -6.0 + i * 12 - lift * 0.3},
+                         {10, 8.0 + i * 9}};
                 if (side < 0)
                     f = mirrored(f);
                 polyPath(cr, f);
                 const Rgba fc = ValueReader::mix(light, main, i * 0.35);
-                hullFill(cr, fc, ValueReader::mix(fc, main, 0.5), ValueReader::mix(main, dark, 0.4 + 0.2 * i), 50, outline);
+                hullFill(cr, fc, ValueReader::mix(fc, main, 0.5), ValueReader::mix(main, dark, 0.4 + 0.2 * i), 50,
+                         outline);
             }
         }
         // Slender body with a heart-shaped canopy.
@@ -174,7 +188,8 @@ void ShipShape::draw(Painter& p, const json& layer)
             cairo_line_to(cr, 6, 22);
             cairo_close_path(cr);
             cairo_restore(cr);
-            hullFill(cr, ValueReader::mix(accent, Rgba{1, 1, 1, 1}, 0.3), accent, ValueReader::mix(accent, dark, 0.6), 40, outline);
+            hullFill(cr, ValueReader::mix(accent, Rgba{1, 1, 1, 1}, 0.3), accent, ValueReader::mix(accent, dark, 0.6),
+                     40, outline);
         }
         // Canards and panel stripes.
         for (int side = -1; side <= 1; side += 2) {

@@ -42,8 +42,10 @@ bool SkeletonWriter::build(const json& entry, const std::string& outRoot, std::s
     out["bones"] = boneList;
     json movements = json::array();
     for (const json& m : entry.value("movements", json::array())) {
-        json mv = {{"name", m.value("name", std::string("play"))}, {"duration", m.value("duration", 60)},
-                   {"loop", m.value("loop", false)}, {"tracks", json::object()}};
+        json mv = {{"name", m.value("name", std::string("play"))},
+                   {"duration", m.value("duration", 60)},
+                   {"loop", m.value("loop", false)},
+                   {"tracks", json::object()}};
         const json tracks = m.value("tracks", json::object());
         for (auto it = tracks.begin(); it != tracks.end(); ++it) {
             if (!bones.count(it.key())) {
@@ -52,8 +54,8 @@ bool SkeletonWriter::build(const json& entry, const std::string& outRoot, std::s
             }
             json keys = json::array();
             for (const json& k : it.value()) {
-                json key = {{"f", k.value("f", 0)},        {"x", k.value("x", 0.0)},   {"y", k.value("y", 0.0)},
-                            {"rot", k.value("rot", 0.0)},  {"sx", k.value("sx", 1.0)}, {"sy", k.value("sy", 1.0)},
+                json key = {{"f", k.value("f", 0)},          {"x", k.value("x", 0.0)},   {"y", k.value("y", 0.0)},
+                            {"rot", k.value("rot", 0.0)},    {"sx", k.value("sx", 1.0)}, {"sy", k.value("sy", 1.0)},
                             {"alpha", k.value("alpha", 255)}};
                 if (k.contains("frame"))
                     key["frame"] = k["frame"];

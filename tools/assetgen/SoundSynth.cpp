@@ -55,7 +55,8 @@ double SoundSynth::noteFrequency(const std::string& note)
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-void SoundSynth::addVoice(std::vector<float>& buf, int rate, const json& voice, double offset, bool wrap, std::uint64_t seed)
+void SoundSynth::addVoice(std::vector<float>& buf, int rate, const json& voice, double offset, bool wrap,
+                          std::uint64_t seed)
 {
     if (buf.empty())
         return;

@@ -102,7 +102,8 @@ Rgba ValueReader::color(const json& value, Rgba fallback) const
         return parseHex(value.get<std::string>(), c) ? c : fallback;
     }
     if (value.is_array() && (value.size() == 3 || value.size() == 4) && value[0].is_number())
-        return {number(value[0], 0), number(value[1], 0), number(value[2], 0), value.size() == 4 ? number(value[3], 1) : 1.0};
+        return {number(value[0], 0), number(value[1], 0), number(value[2], 0),
+                value.size() == 4 ? number(value[3], 1) : 1.0};
     if (!value.is_object())
         return fallback;
     if (auto it = value.find("anim"); it != value.end() && it->is_array() && it->size() == 2)
@@ -115,7 +116,8 @@ Rgba ValueReader::color(const json& value, Rgba fallback) const
         for (std::size_t i = 1; i < keys.size(); ++i) {
             const double t0 = number(keys[i - 1][0], 0), t1 = number(keys[i][0], 0);
             if (t <= t1)
-                return mix(color(keys[i - 1][1], fallback), color(keys[i][1], fallback), t1 > t0 ? (t - t0) / (t1 - t0) : 1.0);
+                return mix(color(keys[i - 1][1], fallback), color(keys[i][1], fallback),
+                           t1 > t0 ? (t - t0) / (t1 - t0) : 1.0);
         }
         return color(keys.back()[1], fallback);
     }

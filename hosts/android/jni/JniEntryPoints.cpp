@@ -33,7 +33,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 // ---- the host's renderer (com.zen.lib.ZenRenderer) ------------------------------------------------
 
 JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assets,
-                                                                    jstring writable)
+                                                                   jstring writable)
 {
     NativeRuntime::instance().setPaths(JniSupport::toString(env, assets), JniSupport::toString(env, writable));
 }
@@ -103,9 +103,13 @@ JNIEXPORT void JNICALL Java_com_android_jni_utils_JniUtil_exitGame(JNIEnv*, jcla
     CPlatformUtil::sharedInstance()->exitGame();
 }
 
-JNIEXPORT void JNICALL Java_com_android_jni_utils_JniUtil_download(JNIEnv*, jclass) {}
+JNIEXPORT void JNICALL Java_com_android_jni_utils_JniUtil_download(JNIEnv*, jclass)
+{
+}
 
-JNIEXPORT void JNICALL Java_com_android_jni_utils_JniUtil_ignore(JNIEnv*, jclass) {}
+JNIEXPORT void JNICALL Java_com_android_jni_utils_JniUtil_ignore(JNIEnv*, jclass)
+{
+}
 
 // ---- diagnostics (com.zen.lib.ZenDiagnostics) -----------------------------------------------------------
 

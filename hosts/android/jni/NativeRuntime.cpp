@@ -46,7 +46,10 @@ public:
     std::string lastVideo;
 };
 
-Probe* probeOf(const zen::RefPtr<zen::Ref>& p) { return static_cast<Probe*>(p.get()); }
+Probe* probeOf(const zen::RefPtr<zen::Ref>& p)
+{
+    return static_cast<Probe*>(p.get());
+}
 
 } // namespace
 

@@ -14,7 +14,7 @@ class CGameApp;
 namespace zen {
 class Ref;
 class Renderer;
-}
+} // namespace zen
 
 /// One per process, reached through instance(). Main (GL) thread only.
 class NativeRuntime {

@@ -71,30 +71,47 @@ auto rotation = [](Node* n) { return n->getRotation(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, Effects,
-    ::testing::Values(
-        EffectCase{"MoveTo_x", [](Node* n) { n->setPosition(10.f, 20.f); },
-                   [] { return MoveTo::create(1.f, {110.f, -20.f}); }, x, 60.f, 110.f},
-        EffectCase{"MoveTo_y", [](Node* n) { n->setPosition(10.f, 20.f); },
-                   [] { return MoveTo::create(1.f, {110.f, -20.f}); }, y, 0.f, -20.f},
-        EffectCase{"MoveBy", [](Node* n) { n->setPosition(10.f, 0.f); },
-                   [] { return MoveBy::create(1.f, {-30.f, 0.f}); }, x, -5.f, -20.f},
-        EffectCase{"ScaleTo", [](Node* n) { n->setScale(2.f); }, [] { return ScaleTo::create(1.f, 0.5f); }, sx, 1.25f,
-                   0.5f},
-        EffectCase{"ScaleTo_axes", none, [] { return ScaleTo::create(1.f, 3.f, 5.f); }, sy, 3.f, 5.f},
-        EffectCase{"ScaleBy", [](Node* n) { n->setScale(2.f); }, [] { return ScaleBy::create(1.f, 1.5f); }, sx, 2.5f,
-                   3.f},
-        EffectCase{"FadeIn_from_current", [](Node* n) { n->setOpacity(55); }, [] { return FadeIn::create(1.f); },
-                   opacity, 155.f, 255.f},
-        EffectCase{"FadeOut", none, [] { return FadeOut::create(1.f); }, opacity, 128.f, 0.f},
-        EffectCase{"FadeTo", none, [] { return FadeTo::create(1.f, 100); }, opacity, 178.f, 100.f},
-        EffectCase{"TintTo", [](Node* n) { n->setColor({0, 0, 0}); },
-                   [] { return TintTo::create(1.f, 200, 100, 50); }, red, 100.f, 200.f},
-        EffectCase{"TintBy_clamps_high", [](Node* n) { n->setColor({200, 100, 50}); },
-                   [] { return TintBy::create(1.f, 100, -300, 0); }, red, 250.f, 255.f},
-        EffectCase{"TintBy_clamps_low", [](Node* n) { n->setColor({200, 100, 50}); },
-                   [] { return TintBy::create(1.f, 100, -300, 0); }, green, 0.f, 0.f},
-        EffectCase{"RotateBy", [](Node* n) { n->setRotation(30.f); }, [] { return RotateBy::create(1.f, 720.f); },
-                   rotation, 390.f, 750.f}),
+    ::testing::Values(EffectCase{"MoveTo_x", [](Node* n) { n->setPosition(10.f, 20.f); },
+                                 [] {
+                                     return MoveTo::create(1.f, {110.f, -20.f});
+                                 },
+                                 x, 60.f, 110.f},
+                      EffectCase{"MoveTo_y", [](Node* n) { n->setPosition(10.f, 20.f); },
+                                 [] {
+                                     return MoveTo::create(1.f, {110.f, -20.f});
+                                 },
+                                 y, 0.f, -20.f},
+                      EffectCase{"MoveBy", [](Node* n) { n->setPosition(10.f, 0.f); },
+                                 [] {
+                                     return MoveBy::create(1.f, {-30.f, 0.f});
+                                 },
+                                 x, -5.f, -20.f},
+                      EffectCase{"ScaleTo", [](Node* n) { n->setScale(2.f); },
+                                 [] { return ScaleTo::create(1.f, 0.5f); }, sx, 1.25f, 0.5f},
+                      EffectCase{"ScaleTo_axes", none, [] { return ScaleTo::create(1.f, 3.f, 5.f); }, sy, 3.f, 5.f},
+                      EffectCase{"ScaleBy", [](Node* n) { n->setScale(2.f); },
+                                 [] { return ScaleBy::create(1.f, 1.5f); }, sx, 2.5f, 3.f},
+                      EffectCase{"FadeIn_from_current", [](Node* n) { n->setOpacity(55); },
+                                 [] { return FadeIn::create(1.f); }, opacity, 155.f, 255.f},
+                      EffectCase{"FadeOut", none, [] { return FadeOut::create(1.f); }, opacity, 128.f, 0.f},
+                      EffectCase{"FadeTo", none, [] { return FadeTo::create(1.f, 100); }, opacity, 178.f, 100.f},
+                      EffectCase{"TintTo",
+                                 [](Node* n) {
+                                     n->setColor({0, 0, 0});
+                                 },
+                                 [] { return TintTo::create(1.f, 200, 100, 50); }, red, 100.f, 200.f},
+                      EffectCase{"TintBy_clamps_high",
+                                 [](Node* n) {
+                                     n->setColor({200, 100, 50});
+                                 },
+                                 [] { return TintBy::create(1.f, 100, -300, 0); }, red, 250.f, 255.f},
+                      EffectCase{"TintBy_clamps_low",
+                                 [](Node* n) {
+                                     n->setColor({200, 100, 50});
+                                 },
+                                 [] { return TintBy::create(1.f, 100, -300, 0); }, green, 0.f, 0.f},
+                      EffectCase{"RotateBy", [](Node* n) { n->setRotation(30.f); },
+                                 [] { return RotateBy::create(1.f, 720.f); }, rotation, 390.f, 750.f}),
     [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
 struct RotateCase {
@@ -133,7 +150,7 @@ TEST_F(ActionTest, BlinkAlternatesHiddenAndShownThenRestoresVisibility)
     node->runAction(Blink::create(1.f, 2));
     director()->stepFrame(0.25f);
     EXPECT_TRUE(node->isVisible());
-    node->stopAllActions();  // stopped mid-blink: back to how it was
+    node->stopAllActions(); // stopped mid-blink: back to how it was
     EXPECT_FALSE(node->isVisible());
     zrtest::LogCapture logs;
     EXPECT_EQ(Blink::create(1.f, 0), nullptr);
@@ -171,10 +188,10 @@ TEST_F(ActionTest, ACallBackKeepsItsTargetAlive)
     auto counter = zrtest::makeCounter("kept", &calls);
     zrtest::Counter* raw = counter.get();
     std::vector<float> ts;
-    node->runAction(Sequence::create(zrtest::ProbeAction::create(0.1f, &ts),
-                                     CallFunc::create(raw, &zrtest::Counter::hit)));
+    node->runAction(
+        Sequence::create(zrtest::ProbeAction::create(0.1f, &ts), CallFunc::create(raw, &zrtest::Counter::hit)));
     EXPECT_EQ(raw->getReferenceCount(), 2u);
-    counter = nullptr;  // the action's reference is the last one
+    counter = nullptr; // the action's reference is the last one
     director()->stepFrame(0.2f);
     EXPECT_EQ(calls, std::vector<std::string>{"kept"});
 }

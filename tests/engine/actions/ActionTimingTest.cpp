@@ -53,18 +53,17 @@ TEST_P(IntervalTiming, FinishesAtTheFrameWhereElapsedReachesTheDurationWithOneFi
     EXPECT_EQ(std::count(ts.begin(), ts.end(), 1.f), 1);
     EXPECT_TRUE(std::is_sorted(ts.begin(), ts.end()));
     step(3, c.dt);
-    EXPECT_EQ(static_cast<int>(ts.size()), c.framesToFinish);  // nothing after the end
+    EXPECT_EQ(static_cast<int>(ts.size()), c.framesToFinish); // nothing after the end
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Durations, IntervalTiming,
-    ::testing::Values(TimingCase{"one_second_at_60fps", 1.f, 1.f / 60.f, 60},
-                      TimingCase{"sum_of_float_frames_hits_exactly", 0.3f, 0.1f, 3},
-                      TimingCase{"overshooting_frame", 0.25f, 0.1f, 3},
-                      TimingCase{"one_frame", 0.5f, 0.5f, 1},
-                      TimingCase{"zero_duration", 0.f, 0.1f, 1},
-                      TimingCase{"fade_of_the_game_0_3s", 0.3f, 1.f / 60.f, 18}),
-    [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Durations, IntervalTiming,
+                         ::testing::Values(TimingCase{"one_second_at_60fps", 1.f, 1.f / 60.f, 60},
+                                           TimingCase{"sum_of_float_frames_hits_exactly", 0.3f, 0.1f, 3},
+                                           TimingCase{"overshooting_frame", 0.25f, 0.1f, 3},
+                                           TimingCase{"one_frame", 0.5f, 0.5f, 1},
+                                           TimingCase{"zero_duration", 0.f, 0.1f, 1},
+                                           TimingCase{"fade_of_the_game_0_3s", 0.3f, 1.f / 60.f, 18}),
+                         [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionTest, AnActionStartedDuringAFrameBeginsOnTheNextOne)
 {
@@ -82,7 +81,7 @@ TEST_F(ActionTest, ASequencePassesLeftoverTimeToTheNextAction)
     director()->stepFrame(0.2f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 80.f);
     EXPECT_FLOAT_EQ(node->getPositionY(), 0.f);
-    director()->stepFrame(0.2f);  // 0.05 finishes the first move, 0.15 goes to the second
+    director()->stepFrame(0.2f); // 0.05 finishes the first move, 0.15 goes to the second
     EXPECT_FLOAT_EQ(node->getPositionX(), 100.f);
     EXPECT_NEAR(node->getPositionY(), 60.f, 1e-3);
     director()->stepFrame(0.2f);
@@ -96,14 +95,12 @@ TEST_F(ActionTest, InstantActionsInARowRunInTheSameFrameInOrder)
     auto a = zrtest::makeCounter("a", &calls), b = zrtest::makeCounter("b", &calls),
          c = zrtest::makeCounter("c", &calls), d = zrtest::makeCounter("d", &calls);
     node->runAction(Sequence::create(CallFunc::create(a.get(), &zrtest::Counter::hit),
-                                     CallFunc::create(b.get(), &zrtest::Counter::hit),
-                                     DelayTime::create(0.1f),
-                                     CallFunc::create(c.get(), &zrtest::Counter::hit),
-                                     DelayTime::create(0.2f),
+                                     CallFunc::create(b.get(), &zrtest::Counter::hit), DelayTime::create(0.1f),
+                                     CallFunc::create(c.get(), &zrtest::Counter::hit), DelayTime::create(0.2f),
                                      CallFunc::create(d.get(), &zrtest::Counter::hit)));
     director()->stepFrame(0.05f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
-    director()->stepFrame(0.05f);  // the delay ends exactly: what follows runs in this frame
+    director()->stepFrame(0.05f); // the delay ends exactly: what follows runs in this frame
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
     director()->stepFrame(0.5f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -151,8 +148,7 @@ TEST_F(ActionTest, RepeatForeverKeepsGoingAndCatchesUp)
 TEST_F(ActionTest, RepeatForeverOfAnInstantActionRunsOncePerFrame)
 {
     auto hits = zrtest::makeCounter();
-    node->runAction(RepeatForever::create(
-        Sequence::create(CallFunc::create(hits.get(), &zrtest::Counter::hit))));
+    node->runAction(RepeatForever::create(Sequence::create(CallFunc::create(hits.get(), &zrtest::Counter::hit))));
     step(3, 0.1f);
     EXPECT_EQ(hits->hits, 3);
 }
@@ -165,7 +161,7 @@ TEST_F(ActionTest, ASpawnRunsItsActionsTogetherAndEndsWithTheLongest)
     EXPECT_EQ(shortTs.back(), 1.f);
     EXPECT_EQ(running(), 1u);
     step(2, 0.1f);
-    EXPECT_EQ(shortTs.size(), 2u);  // finished, not updated again
+    EXPECT_EQ(shortTs.size(), 2u); // finished, not updated again
     EXPECT_EQ(longTs.size(), 4u);
     EXPECT_EQ(longTs.back(), 1.f);
     EXPECT_EQ(running(), 0u);
@@ -184,7 +180,7 @@ TEST_F(ActionTest, TagsFindAndStopActions)
     EXPECT_EQ(node->getActionByTag(7), nullptr);
     EXPECT_EQ(running(), 1u);
     director()->stepFrame(0.25f);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 50.f);  // the move stopped where it was
+    EXPECT_FLOAT_EQ(node->getPositionX(), 50.f); // the move stopped where it was
     EXPECT_LT(node->getOpacity(), 100);
     node->stopAllActions();
     EXPECT_EQ(running(), 0u);
@@ -193,15 +189,15 @@ TEST_F(ActionTest, TagsFindAndStopActions)
 TEST_F(ActionTest, RemoveSelfRemovesTheNodeAndEndsItsSequence)
 {
     auto after = zrtest::makeCounter();
-    Node* child = Node::create();  // held by the scene only once the pool drains
+    Node* child = Node::create(); // held by the scene only once the pool drains
     scene->addChild(child);
     child->runAction(Sequence::create(MoveBy::create(0.1f, {5.f, 0.f}), RemoveSelf::create(),
                                       CallFunc::create(after.get(), &zrtest::Counter::hit)));
-    director()->stepFrame(0.f);  // drain
+    director()->stepFrame(0.f); // drain
     ASSERT_EQ(child->getReferenceCount(), 1u);
-    director()->stepFrame(0.2f);  // the child is removed and dies after its action lets it go
+    director()->stepFrame(0.2f); // the child is removed and dies after its action lets it go
     EXPECT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_EQ(after->hits, 0);  // cleanup stopped the rest of the sequence
+    EXPECT_EQ(after->hits, 0); // cleanup stopped the rest of the sequence
     EXPECT_EQ(director()->getActionManager()->numberOfRunningActions(), 0u);
     step(2, 0.1f);
 }
@@ -229,7 +225,7 @@ TEST_F(ActionTest, ActionsOfANodeOutsideTheSceneWaitUntilItEnters)
     scene->addChild(outside);
     director()->stepFrame(0.1f);
     EXPECT_FLOAT_EQ(outside->getPositionX(), 5.f);
-    outside->removeFromParentAndCleanup(false);  // leaves: paused again, not stopped
+    outside->removeFromParentAndCleanup(false); // leaves: paused again, not stopped
     director()->stepFrame(0.1f);
     EXPECT_FLOAT_EQ(outside->getPositionX(), 5.f);
     EXPECT_EQ(outside->numberOfRunningActions(), 1u);
@@ -292,7 +288,7 @@ TEST_F(ActionTest, ADyingNodeTakesItsActionsWithIt)
         RefPtr<Node> temp = Node::create();
         scene->addChild(temp);
         temp->runAction(RepeatForever::create(MoveBy::create(0.1f, {1.f, 0.f})));
-        temp->removeFromParentAndCleanup(false);  // no cleanup: the actions stay with the node
+        temp->removeFromParentAndCleanup(false); // no cleanup: the actions stay with the node
         director()->stepFrame(0.f);
         EXPECT_EQ(director()->getActionManager()->numberOfRunningActions(), 1u);
     }

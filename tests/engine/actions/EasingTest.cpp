@@ -33,8 +33,8 @@ struct Curve {
     const char* name;
     float (*f)(float);
     bool monotonic;
-    float below;  // the curve dips below 0 somewhere (back curves), else 0
-    float above;  // the curve rises above 1 somewhere, else 0
+    float below; // the curve dips below 0 somewhere (back curves), else 0
+    float above; // the curve rises above 1 somewhere, else 0
 };
 
 void PrintTo(const Curve& c, std::ostream* os)
@@ -69,20 +69,20 @@ TEST_P(Curves, ShapeBetweenTheEnds)
     EXPECT_NEAR(highest, 1.f + c.above, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, Curves,
-    ::testing::Values(Curve{"backIn", easing::backIn, false, -0.1f, 0.f},
-                      Curve{"backOut", easing::backOut, false, 0.f, 0.1f},
-                      Curve{"backInOut", easing::backInOut, false, -0.1f, 0.1f},
-                      // The spring's first swing overshoots by about 0.37, just before t = 0.15.
-                      Curve{"elasticOut", [](float t) { return easing::elasticOut(t); }, false, 0.f, 0.371f},
-                      Curve{"exponentialIn", easing::exponentialIn, true, 0.f, 0.f},
-                      Curve{"exponentialOut", easing::exponentialOut, true, 0.f, 0.f},
-                      Curve{"exponentialInOut", easing::exponentialInOut, true, 0.f, 0.f},
-                      Curve{"sineIn", easing::sineIn, true, 0.f, 0.f},
-                      Curve{"sineOut", easing::sineOut, true, 0.f, 0.f},
-                      Curve{"sineInOut", easing::sineInOut, true, 0.f, 0.f}),
-    [](const ::testing::TestParamInfo<Curve>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, Curves,
+                         ::testing::Values(Curve{"backIn", easing::backIn, false, -0.1f, 0.f},
+                                           Curve{"backOut", easing::backOut, false, 0.f, 0.1f},
+                                           Curve{"backInOut", easing::backInOut, false, -0.1f, 0.1f},
+                                           // The spring's first swing overshoots by about 0.37, just before t = 0.15.
+                                           Curve{"elasticOut", [](float t) { return easing::elasticOut(t); }, false,
+                                                 0.f, 0.371f},
+                                           Curve{"exponentialIn", easing::exponentialIn, true, 0.f, 0.f},
+                                           Curve{"exponentialOut", easing::exponentialOut, true, 0.f, 0.f},
+                                           Curve{"exponentialInOut", easing::exponentialInOut, true, 0.f, 0.f},
+                                           Curve{"sineIn", easing::sineIn, true, 0.f, 0.f},
+                                           Curve{"sineOut", easing::sineOut, true, 0.f, 0.f},
+                                           Curve{"sineInOut", easing::sineInOut, true, 0.f, 0.f}),
+                         [](const ::testing::TestParamInfo<Curve>& info) { return std::string(info.param.name); });
 
 TEST(EasingValues, KnownPoints)
 {
@@ -93,8 +93,8 @@ TEST(EasingValues, KnownPoints)
     EXPECT_NEAR(easing::exponentialOut(0.5f), 0.96875f, 1e-6);
     EXPECT_NEAR(easing::exponentialInOut(0.5f), 0.5f, 1e-6);
     EXPECT_NEAR(easing::backInOut(0.5f), 0.5f, 1e-6);
-    EXPECT_NEAR(easing::elasticOut(0.075f), 1.f, 1e-6);  // crosses the end a quarter period in
-    EXPECT_NEAR(easing::elasticOut(0.3f), 1.f - 0.125f, 1e-5);  // swings back under it
+    EXPECT_NEAR(easing::elasticOut(0.075f), 1.f, 1e-6);        // crosses the end a quarter period in
+    EXPECT_NEAR(easing::elasticOut(0.3f), 1.f - 0.125f, 1e-5); // swings back under it
     EXPECT_NEAR(easing::elasticOut(0.2f, 0.4f), 1.25f, 1e-5);  // a longer period peaks later
 }
 
@@ -140,23 +140,21 @@ TEST_P(EasedMoves, FollowTheCurveAndEndExactlyOnTheTarget)
 
 INSTANTIATE_TEST_SUITE_P(
     All, EasedMoves,
-    ::testing::Values(EaseCase{"EaseBackIn", [](ActionInterval* a) { return EaseBackIn::create(a); }, easing::backIn},
-                      EaseCase{"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, easing::backOut},
-                      EaseCase{"EaseBackInOut", [](ActionInterval* a) { return EaseBackInOut::create(a); },
-                               easing::backInOut},
-                      EaseCase{"EaseElasticOut", [](ActionInterval* a) { return EaseElasticOut::create(a); },
-                               [](float t) { return easing::elasticOut(t); }},
-                      EaseCase{"EaseExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); },
-                               easing::exponentialIn},
-                      EaseCase{"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); },
-                               easing::exponentialOut},
-                      EaseCase{"EaseExponentialInOut",
-                               [](ActionInterval* a) { return EaseExponentialInOut::create(a); },
-                               easing::exponentialInOut},
-                      EaseCase{"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, easing::sineIn},
-                      EaseCase{"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }, easing::sineOut},
-                      EaseCase{"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); },
-                               easing::sineInOut}),
+    ::testing::Values(
+        EaseCase{"EaseBackIn", [](ActionInterval* a) { return EaseBackIn::create(a); }, easing::backIn},
+        EaseCase{"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, easing::backOut},
+        EaseCase{"EaseBackInOut", [](ActionInterval* a) { return EaseBackInOut::create(a); }, easing::backInOut},
+        EaseCase{"EaseElasticOut", [](ActionInterval* a) { return EaseElasticOut::create(a); },
+                 [](float t) { return easing::elasticOut(t); }},
+        EaseCase{"EaseExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); },
+                 easing::exponentialIn},
+        EaseCase{"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); },
+                 easing::exponentialOut},
+        EaseCase{"EaseExponentialInOut", [](ActionInterval* a) { return EaseExponentialInOut::create(a); },
+                 easing::exponentialInOut},
+        EaseCase{"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, easing::sineIn},
+        EaseCase{"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }, easing::sineOut},
+        EaseCase{"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }, easing::sineInOut}),
     [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionTest, ABackOutMoveOvershootsThenSettles)

@@ -34,7 +34,7 @@ TEST(AudioEngine, InstalledEngineServesUntilUninstalledOrDestroyed)
     EXPECT_NE(&AudioEngine::instance(), rec.get());
 
     AudioEngine::setInstance(rec.get());
-    rec.reset();  // destroying the installed engine must not leave it dangling
+    rec.reset(); // destroying the installed engine must not leave it dangling
     EXPECT_NE(dynamic_cast<zen::NullAudioEngine*>(&AudioEngine::instance()), nullptr);
 }
 
@@ -78,7 +78,7 @@ TEST(RecordingAudioEngine, RecordsEveryCallInOrderWithItsArguments)
 
     rec.clearCalls();
     EXPECT_TRUE(rec.calls().empty());
-    EXPECT_EQ(rec.getBackgroundMusicVolume(), 0.5f);  // state outlives the log
+    EXPECT_EQ(rec.getBackgroundMusicVolume(), 0.5f); // state outlives the log
 }
 
 TEST(RecordingAudioEngine, MusicStateMachine)
@@ -96,12 +96,23 @@ TEST(RecordingAudioEngine, MusicStateMachine)
         {"pause twice", [&] { rec.pauseBackgroundMusic(); }, false, true, "bgm/normal.ogg"},
         {"resume", [&] { rec.resumeBackgroundMusic(); }, true, false, "bgm/normal.ogg"},
         {"resume twice", [&] { rec.resumeBackgroundMusic(); }, true, false, "bgm/normal.ogg"},
-        {"pause then stop", [&] { rec.pauseBackgroundMusic(); rec.stopBackgroundMusic(); }, false, false, "bgm/normal.ogg"},
+        {"pause then stop",
+         [&] {
+             rec.pauseBackgroundMusic();
+             rec.stopBackgroundMusic();
+         },
+         false, false, "bgm/normal.ogg"},
         {"resume when stopped", [&] { rec.resumeBackgroundMusic(); }, false, false, "bgm/normal.ogg"},
         {"pause when stopped", [&] { rec.pauseBackgroundMusic(); }, false, false, "bgm/normal.ogg"},
-        {"new piece", [&] { EXPECT_TRUE(rec.playBackgroundMusic("bgm/fight1.ogg", false)); }, true, false, "bgm/fight1.ogg"},
+        {"new piece", [&] { EXPECT_TRUE(rec.playBackgroundMusic("bgm/fight1.ogg", false)); }, true, false,
+         "bgm/fight1.ogg"},
         {"empty path fails", [&] { EXPECT_FALSE(rec.playBackgroundMusic("", true)); }, true, false, "bgm/fight1.ogg"},
-        {"paused then restarted", [&] { rec.pauseBackgroundMusic(); rec.playBackgroundMusic("bgm/fight2.ogg"); }, true, false, "bgm/fight2.ogg"},
+        {"paused then restarted",
+         [&] {
+             rec.pauseBackgroundMusic();
+             rec.playBackgroundMusic("bgm/fight2.ogg");
+         },
+         true, false, "bgm/fight2.ogg"},
         {"stop releasing", [&] { rec.stopBackgroundMusic(true); }, false, false, ""},
     };
     for (const Step& s : steps) {
@@ -118,7 +129,7 @@ TEST(RecordingAudioEngine, MusicRemembersItsLoopFlag)
     rec.playBackgroundMusic("bgm/fight1.ogg", false);
     EXPECT_FALSE(rec.isMusicLooping());
     rec.playBackgroundMusic("bgm/normal.ogg");
-    EXPECT_TRUE(rec.isMusicLooping());  // music loops unless told otherwise
+    EXPECT_TRUE(rec.isMusicLooping()); // music loops unless told otherwise
 }
 
 TEST(RecordingAudioEngine, EffectIdsAreDistinctAndNeverZero)
@@ -148,14 +159,14 @@ TEST(RecordingAudioEngine, EffectsStopPauseAndResume)
     EXPECT_FALSE(rec.isEffectPlaying(coin));
     EXPECT_EQ(rec.effectPath(coin), "");
     EXPECT_TRUE(rec.isEffectPlaying(beat));
-    rec.stopEffect(coin);  // stopping twice is harmless
+    rec.stopEffect(coin); // stopping twice is harmless
     rec.stopEffect(0);
     EXPECT_EQ(rec.activeEffectCount(), 1u);
 
     rec.pauseAllEffects();
     EXPECT_FALSE(rec.isEffectPlaying(beat));
     EXPECT_TRUE(rec.isEffectPaused(beat));
-    unsigned during = rec.playEffect("sound/touch.ogg");  // a new effect plays even while others pause
+    unsigned during = rec.playEffect("sound/touch.ogg"); // a new effect plays even while others pause
     EXPECT_TRUE(rec.isEffectPlaying(during));
     rec.resumeAllEffects();
     EXPECT_TRUE(rec.isEffectPlaying(beat));

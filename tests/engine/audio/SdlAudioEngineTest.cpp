@@ -36,7 +36,10 @@ bool eventually(const std::function<bool()>& condition)
 
 class LogLines {
 public:
-    LogLines() { zen::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    LogLines()
+    {
+        zen::setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
     ~LogLines() { zen::setLogSink(nullptr); }
     size_t containing(const char* word) const
     {
@@ -122,7 +125,7 @@ TEST_F(SdlAudio, MusicPlaysPausesResumesAndStops)
     EXPECT_FALSE(engine.isBackgroundMusicPlaying());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(engine.getMusicPath(), "beep.ogg");
-    engine.resumeBackgroundMusic();  // nothing to resume after a stop
+    engine.resumeBackgroundMusic(); // nothing to resume after a stop
     EXPECT_FALSE(engine.isBackgroundMusicPlaying());
     engine.stopBackgroundMusic(true);
     EXPECT_EQ(engine.getMusicPath(), "");
@@ -159,7 +162,7 @@ TEST_F(SdlAudio, OneShotEffectsEndLoopsLast)
     EXPECT_TRUE(engine.isEffectPlaying(loop));
     EXPECT_TRUE(eventually([&] { return !engine.isEffectPlaying(shot); }));
     EXPECT_TRUE(engine.isEffectPlaying(loop));
-    EXPECT_EQ(engine.loadedEffectCount(), 1u);  // both share one loaded sound
+    EXPECT_EQ(engine.loadedEffectCount(), 1u); // both share one loaded sound
 
     engine.stopEffect(loop);
     EXPECT_FALSE(engine.isEffectPlaying(loop));
@@ -187,10 +190,10 @@ TEST_F(SdlAudio, AStoppedIdStaysStoppedWhenItsChannelIsReused)
     SdlAudioEngine engine(files);
     unsigned first = engine.playEffect("tune.ogg", true);
     engine.stopEffect(first);
-    unsigned second = engine.playEffect("tune.ogg", true);  // lands on the freed channel
+    unsigned second = engine.playEffect("tune.ogg", true); // lands on the freed channel
     EXPECT_FALSE(engine.isEffectPlaying(first));
     EXPECT_TRUE(engine.isEffectPlaying(second));
-    engine.stopEffect(first);  // must not cut the newer effect
+    engine.stopEffect(first); // must not cut the newer effect
     EXPECT_TRUE(engine.isEffectPlaying(second));
 }
 
@@ -205,8 +208,8 @@ TEST_F(SdlAudio, BusyChannelsGiveWayToNewOneShots)
     EXPECT_EQ(distinct.count(0u), 0u);
     EXPECT_EQ(distinct.size(), shots.size());
     EXPECT_TRUE(engine.isEffectPlaying(shots.back()));
-    EXPECT_FALSE(engine.isEffectPlaying(shots.front()));  // the oldest was cut
-    EXPECT_TRUE(engine.isEffectPlaying(loop));            // loops are never cut
+    EXPECT_FALSE(engine.isEffectPlaying(shots.front())); // the oldest was cut
+    EXPECT_TRUE(engine.isEffectPlaying(loop));           // loops are never cut
 }
 
 TEST_F(SdlAudio, EffectsThatCannotLoadFailWithZero)
@@ -234,7 +237,7 @@ TEST_F(SdlAudio, UnloadStopsTheEffectAndFreesIt)
     EXPECT_FALSE(engine.isEffectPlaying(beep));
     EXPECT_TRUE(engine.isEffectPlaying(tune));
     EXPECT_EQ(engine.loadedEffectCount(), 1u);
-    EXPECT_NE(engine.playEffect("beep.ogg"), 0u);  // loads again on demand
+    EXPECT_NE(engine.playEffect("beep.ogg"), 0u); // loads again on demand
 }
 
 TEST_F(SdlAudio, OnlyOneEngineHoldsTheDeviceAndItIsFreedOnDestruction)
@@ -248,7 +251,7 @@ TEST_F(SdlAudio, OnlyOneEngineHoldsTheDeviceAndItIsFreedOnDestruction)
         EXPECT_TRUE(second.isSilent());
         EXPECT_EQ(log.lines.size(), 1u);
     }
-    EXPECT_TRUE(first->isEffectPlaying(first->playEffect("beep.ogg", true)));  // untouched by the second
+    EXPECT_TRUE(first->isEffectPlaying(first->playEffect("beep.ogg", true))); // untouched by the second
     first.reset();
     SdlAudioEngine third(files);
     EXPECT_TRUE(third.preloadEffect("beep.ogg"));
@@ -288,7 +291,7 @@ TEST_F(SilentSdlAudio, NoDeviceLogsOnceAndKeepsStateConsistent)
     EXPECT_NE(shot, 0u);
     EXPECT_NE(loop, 0u);
     EXPECT_NE(shot, loop);
-    EXPECT_FALSE(engine.isEffectPlaying(shot));  // a silent one-shot is over at once
+    EXPECT_FALSE(engine.isEffectPlaying(shot)); // a silent one-shot is over at once
     EXPECT_TRUE(engine.isEffectPlaying(loop));
     engine.pauseAllEffects();
     EXPECT_FALSE(engine.isEffectPlaying(loop));
@@ -299,7 +302,7 @@ TEST_F(SilentSdlAudio, NoDeviceLogsOnceAndKeepsStateConsistent)
     unsigned again = engine.playEffect("beep.ogg", true);
     engine.unloadEffect("beep.ogg");
     EXPECT_FALSE(engine.isEffectPlaying(again));
-    EXPECT_EQ(log.lines.size(), 1u);  // the missing device is reported once
+    EXPECT_EQ(log.lines.size(), 1u); // the missing device is reported once
 
     // Missing files still fail, so the game sees the same answers with or without sound.
     EXPECT_EQ(engine.playEffect("missing.ogg"), 0u);

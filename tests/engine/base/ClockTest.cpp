@@ -18,7 +18,7 @@ TEST(ClockTest, AManualClockMovesOnlyWhenTold)
     EXPECT_EQ(wallTimeSeconds(), 1'700'000'000);
     clock.advanceSeconds(480.25);
     EXPECT_EQ(wallMicros(), 1'700'000'480'750'000);
-    clock.advanceSeconds(-1000.0);  // a clock set back
+    clock.advanceSeconds(-1000.0); // a clock set back
     EXPECT_EQ(wallTimeSeconds(), 1'699'999'480);
 }
 

@@ -48,8 +48,9 @@ TEST(GeometryTest, ConcatAppliesThisFirstThenTheOuter)
 
 TEST(GeometryTest, InverseUndoesTheTransform)
 {
-    AffineTransform t = AffineTransform::rotation(0.7f).concat(AffineTransform::scaling(2.f, -0.5f)).concat(
-        AffineTransform::translation(-3.f, 8.f));
+    AffineTransform t = AffineTransform::rotation(0.7f)
+                            .concat(AffineTransform::scaling(2.f, -0.5f))
+                            .concat(AffineTransform::translation(-3.f, 8.f));
     Vec2 p{4.f, -7.f};
     Vec2 back = t.inverted().apply(t.apply(p));
     EXPECT_NEAR(back.x, p.x, 1e-4);

@@ -24,8 +24,16 @@ struct Tracked : Ref {
 
 class RefTest : public zrtest::GuardedTest {
 protected:
-    void SetUp() override { GuardedTest::SetUp(); AutoreleasePool::instance().drain(); }
-    void TearDown() override { AutoreleasePool::instance().drain(); GuardedTest::TearDown(); }
+    void SetUp() override
+    {
+        GuardedTest::SetUp();
+        AutoreleasePool::instance().drain();
+    }
+    void TearDown() override
+    {
+        AutoreleasePool::instance().drain();
+        GuardedTest::TearDown();
+    }
     int deaths = 0;
 };
 
@@ -59,7 +67,7 @@ TEST_F(RefTest, ObjectsAutoreleasedDuringADrainWaitForTheNextOne)
         ~Chain() override
         {
             if (next)
-                next->autorelease();  // hands its reference to the pool while the pool drains
+                next->autorelease(); // hands its reference to the pool while the pool drains
         }
         Ref* next = nullptr;
     };
@@ -85,10 +93,10 @@ TEST_F(RefTest, RefPtrHoldsOneReference)
         RefPtr<Tracked> c = std::move(b);
         EXPECT_EQ(t->getReferenceCount(), 3u);
         EXPECT_EQ(b.get(), nullptr);
-        c = c;  // self-assignment keeps the object
-        c.reset(t);  // resetting to the same object keeps it too
+        c = c;      // self-assignment keeps the object
+        c.reset(t); // resetting to the same object keeps it too
         EXPECT_EQ(t->getReferenceCount(), 3u);
-        RefPtr<Ref> base = a;  // converts to a base
+        RefPtr<Ref> base = a; // converts to a base
         EXPECT_EQ(t->getReferenceCount(), 4u);
     }
     EXPECT_EQ(t->getReferenceCount(), 1u);

@@ -113,7 +113,7 @@ TEST_F(DirectorTest, AFrameUpdatesThenSwapsThenDrawsThenDrains)
     first->addChild(a);
     a->scheduleUpdate();
     director()->runWithScene(first);
-    EXPECT_EQ(director()->getRunningScene(), nullptr);  // swapped in by the next frame
+    EXPECT_EQ(director()->getRunningScene(), nullptr); // swapped in by the next frame
     director()->stepFrame(1.f / 60.f);
     EXPECT_EQ(director()->getRunningScene(), first.get());
     // Not running before the swap, so no update in the first frame; entered, then drawn.
@@ -128,7 +128,7 @@ TEST_F(DirectorTest, AFrameUpdatesThenSwapsThenDrawsThenDrains)
     director()->stepFrame(1.f / 60.f);
     EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "a:exitStart", "a:exit", "a:cleanup", "b:enter",
                                                  "b:finish", "b:draw"}));
-    EXPECT_FALSE(director()->getScheduler()->isUpdateScheduled(a));  // cleaned up with its scene
+    EXPECT_FALSE(director()->getScheduler()->isUpdateScheduled(a)); // cleaned up with its scene
 
     // Objects autoreleased during the frame are gone after it.
     RefPtr<Node> probe = Node::create();
@@ -161,7 +161,7 @@ TEST_F(DirectorTest, AStoppedDirectorStepsNothingAndRestartsWithAZeroFrame)
     EXPECT_EQ(r.begun, drawn);
 
     director()->startAnimation();
-    director()->stepFrame(5.f);  // a long pause is not a frame's worth of movement
+    director()->stepFrame(5.f); // a long pause is not a frame's worth of movement
     EXPECT_EQ(n->ticks, 1);
     EXPECT_EQ(n->lastDt, 0.f);
     EXPECT_EQ(mover->getPositionX(), 0.f);
@@ -193,12 +193,12 @@ TEST_F(DirectorTest, PushedScenesKeepTheirCallbacksAndComeBackOnPop)
     RefPtr<Scene> top = Scene::create();
     top->addChild(JournalNode::create("top", &journal));
     director()->pushScene(top);
-    director()->stepFrame(0.1f);  // below ticks once, then is covered
+    director()->stepFrame(0.1f); // below ticks once, then is covered
     EXPECT_EQ(director()->getRunningScene(), top.get());
     EXPECT_FALSE(b->isRunning());
     director()->stepFrame(0.1f);
     EXPECT_EQ(b->ticks, 1);
-    EXPECT_TRUE(b->isScheduled(&JournalNode::tick));  // exited, not cleaned up
+    EXPECT_TRUE(b->isScheduled(&JournalNode::tick)); // exited, not cleaned up
 
     director()->popScene();
     director()->stepFrame(0.1f);
@@ -207,7 +207,7 @@ TEST_F(DirectorTest, PushedScenesKeepTheirCallbacksAndComeBackOnPop)
     EXPECT_EQ(b->ticks, 2);
     EXPECT_EQ(zrtest::namesWith(journal, "cleanup"), std::vector<std::string>{"top"});
 
-    director()->popScene();  // nothing left: the director ends
+    director()->popScene(); // nothing left: the director ends
     EXPECT_TRUE(director()->isEndRequested());
 }
 
@@ -309,7 +309,7 @@ TEST_F(FadeTest, FadesThroughBlackAndHandsOverAfterTheDuration)
     ASSERT_TRUE(fade);
     EXPECT_EQ(fade->getOutScene(), oldScene.get());
     director()->replaceScene(fade);
-    director()->stepFrame(dt);  // the fade comes on screen
+    director()->stepFrame(dt); // the fade comes on screen
     EXPECT_EQ(director()->getRunningScene(), fade.get());
     EXPECT_EQ(journal, (std::vector<std::string>{"old:exitStart", "new:enter"}));
     EXPECT_FALSE(director()->getTouchDispatcher()->isDispatchEvents());
@@ -335,8 +335,8 @@ TEST_F(FadeTest, FadesThroughBlackAndHandsOverAfterTheDuration)
     EXPECT_EQ(frames, 18);
     EXPECT_EQ(peak, 255);
     EXPECT_EQ(peakFrame, 9);
-    EXPECT_EQ(journal, (std::vector<std::string>{"old:exitStart", "new:enter", "old:exit", "old:cleanup",
-                                                 "new:finish"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"old:exitStart", "new:enter", "old:exit", "old:cleanup", "new:finish"}));
     EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
     EXPECT_TRUE(newScene->isRunning());
     EXPECT_FALSE(oldScene->isRunning());
@@ -350,7 +350,7 @@ TEST_F(FadeTest, DrawsTheOldSceneThenTheNewOneUnderTheCover)
     director()->stepFrame(dt);
     director()->stepFrame(dt);
     EXPECT_EQ(zrtest::namesWith(journal, "draw").back(), "old");
-    ASSERT_EQ(r.solids.size(), 1u);  // the cover, black, on top
+    ASSERT_EQ(r.solids.size(), 1u); // the cover, black, on top
     EXPECT_EQ(r.solids[0].color.r, 0);
     EXPECT_GT(r.solids[0].color.a, 0);
     EXPECT_NEAR(r.solids[0].tr.x, 640.f, 1e-3);
@@ -370,11 +370,11 @@ TEST_F(FadeTest, TouchesAreDroppedDuringTheFade)
     } grab;
     TouchDispatcher* td = director()->getTouchDispatcher();
     td->addTargetedDelegate(&grab, 0, false);
-    td->touchBegan(1, {10.f, 10.f});  // before the fade: claimed
+    td->touchBegan(1, {10.f, 10.f}); // before the fade: claimed
     director()->replaceScene(TransitionFade::create(0.3f, newScene));
     director()->stepFrame(dt);
     td->touchBegan(2, {10.f, 10.f});
-    td->touchEnded(1, {10.f, 10.f});  // a button must not fire under a changing scene
+    td->touchEnded(1, {10.f, 10.f}); // a button must not fire under a changing scene
     EXPECT_EQ(grab.began, 1);
     EXPECT_EQ(grab.ended, 0);
     EXPECT_EQ(grab.cancelled, 1);

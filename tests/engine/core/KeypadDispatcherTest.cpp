@@ -35,7 +35,7 @@ TEST(KeypadDispatcherTest, EveryDelegateGetsEachPressOnceInRegistrationOrder)
     Keys a("a", &journal), b("b", &journal);
     kd.addDelegate(&a);
     kd.addDelegate(&b);
-    kd.addDelegate(&a);  // once only
+    kd.addDelegate(&a); // once only
     kd.keyBackClicked();
     kd.keyMenuClicked();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.back", "b.back", "a.menu", "b.menu"}));
@@ -105,7 +105,7 @@ TEST_F(LayerKeypadTest, RunningLayersWithTheKeypadOnGetTheBackKey)
     kd->keyBackClicked();
     EXPECT_EQ(main->backs, 1);
     main->setKeypadEnabled(true);
-    main->removeFromParent();  // leaving the scene unregisters it
+    main->removeFromParent(); // leaving the scene unregisters it
     kd->keyBackClicked();
     EXPECT_EQ(main->backs, 1);
     EXPECT_EQ(kd->delegateCount(), 0u);

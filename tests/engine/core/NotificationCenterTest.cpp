@@ -56,7 +56,7 @@ TEST_F(NotificationTest, PostsReachTheObserversOfThatNameWithTheObject)
     nc->addObserver(a.get(), &Observer::onNote, "gold_change");
     nc->addObserver(b.get(), &Observer::onNote, "gold_change");
     nc->addObserver(b.get(), &Observer::onOther, "diamond_change");
-    nc->addObserver(a.get(), &Observer::onNote, "gold_change");  // once per (target, name)
+    nc->addObserver(a.get(), &Observer::onNote, "gold_change"); // once per (target, name)
     nc->postNotification("gold_change", String::create("video/story.mp4"));
     nc->postNotification("diamond_change");
     nc->postNotification("nobody_listens");
@@ -68,8 +68,8 @@ TEST_F(NotificationTest, RemovingDuringAPostIsSafeAndTheRemovedAreNotCalled)
 {
     auto a = make("a"), b = make("b"), c = make("c");
     a->then = [&] {
-        nc->removeObserver(a.get(), "n");  // itself
-        nc->removeObserver(b.get(), "n");  // one later in this post
+        nc->removeObserver(a.get(), "n"); // itself
+        nc->removeObserver(b.get(), "n"); // one later in this post
     };
     for (Observer* o : {a.get(), b.get(), c.get()})
         nc->addObserver(o, &Observer::onNote, "n");
@@ -94,7 +94,7 @@ TEST_F(NotificationTest, ObserversAddedDuringAPostWaitForTheNextOne)
 TEST_F(NotificationTest, AnObserverThatDiesInsideItsOwnCallIsSafe)
 {
     auto a = make("a"), b = make("b");
-    a->then = [&] { a = nullptr; };  // its destructor unregisters; the centre still holds it
+    a->then = [&] { a = nullptr; }; // its destructor unregisters; the centre still holds it
     nc->addObserver(a.get(), &Observer::onNote, "n");
     nc->addObserver(b.get(), &Observer::onNote, "n");
     nc->postNotification("n");
@@ -120,7 +120,7 @@ TEST_F(NotificationTest, APostKeepsItsObjectAliveThroughTheCalls)
     auto a = make("a"), b = make("b");
     String* text = new String();
     text->init("kept");
-    a->then = [&] { text->release(); };  // the poster's own reference goes away during the post
+    a->then = [&] { text->release(); }; // the poster's own reference goes away during the post
     nc->addObserver(a.get(), &Observer::onNote, "n");
     nc->addObserver(b.get(), &Observer::onNote, "n");
     nc->postNotification("n", text);

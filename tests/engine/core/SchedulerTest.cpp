@@ -82,7 +82,7 @@ protected:
 TEST_F(SchedulerTest, UpdatesRunByPriorityWithTiesInOrderThenTimers)
 {
     auto timer = probe("timer");
-    sched.schedule(timer.get(), kTick, 0.f, false);  // scheduled first, still runs after every update
+    sched.schedule(timer.get(), kTick, 0.f, false); // scheduled first, still runs after every update
     std::vector<RefPtr<Probe>> keep;
     const std::vector<std::pair<std::string, int>> entries{{"a", 3}, {"b", -5}, {"c", 0}, {"d", -5}, {"e", 10}};
     for (const auto& [name, priority] : entries) {
@@ -100,7 +100,7 @@ struct TimerCase {
     float delay;
     float dt;
     int frames;
-    std::vector<int> callsAfterFrame;  // cumulative calls after each frame
+    std::vector<int> callsAfterFrame; // cumulative calls after each frame
     bool scheduledAtEnd;
 };
 
@@ -139,15 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
     Timers, SchedulerTimerTable,
     ::testing::Values(
         TimerCase{"every frame", 0.f, Scheduler::kRepeatForever, 0.f, 0.1f, 3, {1, 2, 3}, true},
-        TimerCase{"remainder carries over", 0.25f, Scheduler::kRepeatForever, 0.f, 0.1f, 10,
-                  {0, 0, 1, 1, 2, 2, 2, 3, 3, 4}, true},
+        TimerCase{"remainder carries over",
+                  0.25f,
+                  Scheduler::kRepeatForever,
+                  0.f,
+                  0.1f,
+                  10,
+                  {0, 0, 1, 1, 2, 2, 2, 3, 3, 4},
+                  true},
         TimerCase{"long frames catch up", 0.1f, Scheduler::kRepeatForever, 0.f, 0.35f, 2, {3, 7}, true},
         TimerCase{"repeat 2 is three calls", 0.1f, 2, 0.f, 0.1f, 5, {1, 2, 3, 3, 3}, false},
         TimerCase{"delay then interval", 0.25f, Scheduler::kRepeatForever, 0.5f, 0.25f, 4, {0, 1, 2, 3}, true},
         TimerCase{"once after a delay", 0.f, 0, 0.3f, 0.1f, 5, {0, 0, 1, 1, 1}, false},
         TimerCase{"once without delay is next update", 0.f, 0, 0.f, 0.1f, 2, {1, 1}, false},
-        TimerCase{"shake: 20 steps of 5 ms in 0.1 s", 0.005f, 19, 0.f, 1.f / 60.f, 7,
-                  {3, 6, 10, 13, 16, 20, 20}, false}),
+        TimerCase{
+            "shake: 20 steps of 5 ms in 0.1 s", 0.005f, 19, 0.f, 1.f / 60.f, 7, {3, 6, 10, 13, 16, 20, 20}, false}),
     [](const ::testing::TestParamInfo<TimerCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -165,7 +171,7 @@ TEST_F(SchedulerTest, ExtraCatchUpCallsOfOneFrameReceiveZero)
     EXPECT_FLOAT_EQ(p->args[0], 0.35f);
     EXPECT_EQ(p->args[1], 0.f);
     EXPECT_EQ(p->args[2], 0.f);
-    sched.update(0.05f);  // 0.05 carried + 0.05 = one more interval
+    sched.update(0.05f); // 0.05 carried + 0.05 = one more interval
     ASSERT_EQ(p->args.size(), 4u);
     EXPECT_FLOAT_EQ(p->args[3], 0.05f);
 }
@@ -173,11 +179,11 @@ TEST_F(SchedulerTest, ExtraCatchUpCallsOfOneFrameReceiveZero)
 TEST_F(SchedulerTest, SchedulingAgainOnlyChangesTheInterval)
 {
     auto p = probe("p");
-    sched.schedule(p.get(), kTick, 1.f, 1, 0.f, false);  // two calls in all
+    sched.schedule(p.get(), kTick, 1.f, 1, 0.f, false); // two calls in all
     sched.update(0.5f);
-    sched.schedule(p.get(), kTick, 0.25f, 5, 0.f, false);  // new interval; repeat stays 1
+    sched.schedule(p.get(), kTick, 0.25f, 5, 0.f, false); // new interval; repeat stays 1
     EXPECT_EQ(sched.timerCount(), 1u);
-    sched.update(0.25f);  // 0.75 s counted: would be three calls at the new interval
+    sched.update(0.25f); // 0.75 s counted: would be three calls at the new interval
     EXPECT_EQ(p->args.size(), 2u);
     EXPECT_FALSE(sched.isScheduled(p.get(), kTick));
 }
@@ -230,7 +236,7 @@ TEST_F(SchedulerTest, SchedulingFromACallbackStartsOnTheNextFrame)
     sched.update(0.1f);
     EXPECT_EQ(c->args.size(), 1u);
     EXPECT_EQ(c->updateArgs.size(), 1u);
-    EXPECT_FLOAT_EQ(c->args[0], 0.1f);  // counting began on the frame after scheduling
+    EXPECT_FLOAT_EQ(c->args[0], 0.1f); // counting began on the frame after scheduling
 }
 
 TEST_F(SchedulerTest, AnUpdateCanUnscheduleAnotherUpdateLaterInOrder)
@@ -271,7 +277,7 @@ TEST_F(SchedulerTest, PausedTargetsNeitherRunNorCountTime)
     EXPECT_EQ(p->updateArgs.size(), 1u);
     EXPECT_EQ(other->args.size(), 6u);
     sched.resumeTarget(p.get());
-    sched.update(0.05f);  // 0.25 s counted in all: not yet
+    sched.update(0.05f); // 0.25 s counted in all: not yet
     EXPECT_TRUE(p->args.empty());
     sched.update(0.05f);
     EXPECT_EQ(p->args.size(), 1u);
@@ -281,7 +287,7 @@ TEST_F(SchedulerTest, SchedulingPausedPausesTheTargetUntilResumed)
 {
     auto p = probe("p");
     sched.schedule(p.get(), kTick, 0.f, true);
-    sched.schedule(p.get(), kTock, 0.f, false);  // joins the paused target
+    sched.schedule(p.get(), kTock, 0.f, false); // joins the paused target
     sched.update(0.1f);
     EXPECT_TRUE(p->args.empty());
     EXPECT_TRUE(p->tockArgs.empty());
@@ -308,13 +314,13 @@ TEST_F(SchedulerTest, ATargetThatLosesItsLastReferenceInItsCallbackIsSafe)
     auto p = probe("p");
     auto later = probe("later");
     Probe* raw = p.get();
-    raw->onTick = [&](Probe*) { p = nullptr; };  // the scheduler's own hold keeps it alive until return
+    raw->onTick = [&](Probe*) { p = nullptr; }; // the scheduler's own hold keeps it alive until return
     sched.schedule(raw, kTick, 0.f, false);
     sched.schedule(raw, kTock, 0.f, false);
     sched.schedule(later.get(), kTick, 0.f, false);
     sched.update(0.1f);
     EXPECT_EQ(later->args.size(), 1u);
-    EXPECT_EQ(sched.timerCount(), 1u);  // the dead target's timers are gone
+    EXPECT_EQ(sched.timerCount(), 1u); // the dead target's timers are gone
     sched.update(0.1f);
     EXPECT_EQ(later->args.size(), 2u);
 }
@@ -331,7 +337,7 @@ TEST_F(SchedulerTest, UnscheduleAllFromACallbackStopsEverything)
     sched.update(0.1f);
     EXPECT_EQ(a->args.size(), 1u);
     EXPECT_TRUE(b->args.empty());
-    EXPECT_EQ(b->updateArgs.size(), 1u);  // updates ran before the timer that stopped everything
+    EXPECT_EQ(b->updateArgs.size(), 1u); // updates ran before the timer that stopped everything
     EXPECT_EQ(sched.timerCount(), 0u);
     EXPECT_FALSE(sched.isUpdateScheduled(b.get()));
 }

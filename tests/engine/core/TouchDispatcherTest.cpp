@@ -49,7 +49,11 @@ struct Recorder : TouchDelegate {
 
 class TouchTest : public zrtest::GuardedTest {
 protected:
-    void TearDown() override { AutoreleasePool::instance().drain(); GuardedTest::TearDown(); }
+    void TearDown() override
+    {
+        AutoreleasePool::instance().drain();
+        GuardedTest::TearDown();
+    }
     TouchDispatcher td;
     std::vector<std::string> journal;
 };
@@ -63,7 +67,7 @@ TEST_F(TouchTest, SmallerPriorityFirstAndEqualPrioritiesNewestFirst)
     td.addTargetedDelegate(&d, INT_MIN, false);
     td.touchBegan(1, {0.f, 0.f});
     EXPECT_EQ(journal, (std::vector<std::string>{"d.began", "b.began", "c.began", "a.began"}));
-    EXPECT_EQ(td.activeTouchCount(), 0u);  // nobody claimed it
+    EXPECT_EQ(td.activeTouchCount(), 0u); // nobody claimed it
 }
 
 TEST_F(TouchTest, OnlyClaimersReceiveTheRestOfTheTouch)
@@ -74,7 +78,7 @@ TEST_F(TouchTest, OnlyClaimersReceiveTheRestOfTheTouch)
     td.touchBegan(7, {10.f, 20.f});
     td.touchMoved(7, {15.f, 18.f});
     td.touchEnded(7, {15.f, 18.f});
-    td.touchMoved(7, {99.f, 99.f});  // over: goes nowhere
+    td.touchMoved(7, {99.f, 99.f}); // over: goes nowhere
     EXPECT_EQ(journal, (std::vector<std::string>{"passer.began", "claimer.began", "claimer.moved", "claimer.ended"}));
     EXPECT_EQ(claimer.delta, Vec2(5.f, -2.f));
     EXPECT_EQ(claimer.previous, Vec2(10.f, 20.f));
@@ -110,12 +114,16 @@ TEST_P(TouchSwallowTable, ASwallowingClaimHidesTheTouchFromLaterDelegates)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TouchSwallowTable,
-    ::testing::Values(
-        SwallowCase{"claims_and_swallows", true, true, {"first.began", "first.moved", "first.ended"}},
-        SwallowCase{"claims_without_swallowing", true, false,
-                    {"first.began", "second.began", "first.moved", "second.moved", "first.ended", "second.ended"}},
-        SwallowCase{"swallower_that_does_not_claim", false, true,
-                    {"first.began", "second.began", "second.moved", "second.ended"}}),
+    ::testing::Values(SwallowCase{"claims_and_swallows", true, true, {"first.began", "first.moved", "first.ended"}},
+                      SwallowCase{"claims_without_swallowing",
+                                  true,
+                                  false,
+                                  {"first.began", "second.began", "first.moved", "second.moved", "first.ended",
+                                   "second.ended"}},
+                      SwallowCase{"swallower_that_does_not_claim",
+                                  false,
+                                  true,
+                                  {"first.began", "second.began", "second.moved", "second.ended"}}),
     [](const ::testing::TestParamInfo<SwallowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TouchTest, TheGamesLayersShareTouchesByPriority)
@@ -131,7 +139,7 @@ TEST_F(TouchTest, TheGamesLayersShareTouchesByPriority)
     EXPECT_EQ(journal, (std::vector<std::string>{"modal.began", "modal.ended"}));
 
     journal.clear();
-    td.removeDelegate(&modal);  // the pop-up closes: the menu sees the touch first, then the control
+    td.removeDelegate(&modal); // the pop-up closes: the menu sees the touch first, then the control
     td.touchBegan(2, {0.f, 0.f});
     EXPECT_EQ(journal, (std::vector<std::string>{"menu.began", "control.began"}));
 }
@@ -170,7 +178,7 @@ TEST_F(TouchTest, ARemovedClaimerGetsNoMoreOfItsTouch)
     td.removeDelegate(&a);
     td.touchMoved(1, {1.f, 1.f});
     td.touchEnded(1, {1.f, 1.f});
-    td.addTargetedDelegate(&a, 0, false);  // back, but it never claimed touch 1 this time
+    td.addTargetedDelegate(&a, 0, false); // back, but it never claimed touch 1 this time
     td.touchMoved(1, {2.f, 2.f});
     EXPECT_EQ(journal, (std::vector<std::string>{"a.began"}));
 }
@@ -213,7 +221,7 @@ public:
         journal_->push_back(getName() + ".began");
         if (removeSelfOnBegan) {
             removeFromParent();
-            journal_->push_back(getName() + ".removed");  // still alive: the dispatcher holds it
+            journal_->push_back(getName() + ".removed"); // still alive: the dispatcher holds it
         }
         return true;
     }
@@ -258,7 +266,7 @@ TEST_F(LayerTouchTest, ALayerRegistersOnEnterAndUnregistersOnExit)
 {
     RefPtr<TouchLayer> layer = TouchLayer::create(&journal);
     layer->setTouchEnabled(true);
-    EXPECT_FALSE(td()->isRegistered(layer.get()));  // not running yet
+    EXPECT_FALSE(td()->isRegistered(layer.get())); // not running yet
     scene->addChild(layer);
     EXPECT_TRUE(td()->isRegistered(layer.get()));
     EXPECT_EQ(td()->getPriority(layer.get()), 0);
@@ -279,7 +287,7 @@ TEST_F(LayerTouchTest, TouchSettingsApplyAtOnceWhileRunning)
     a->setSwallowsTouches(true);
     EXPECT_EQ(td()->getPriority(a.get()), -127);
     td()->touchBegan(1, {0.f, 0.f});
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.began"}));  // swallowed
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.began"})); // swallowed
     a->setTouchEnabled(false);
     EXPECT_FALSE(td()->isRegistered(a.get()));
     journal.clear();
@@ -297,14 +305,14 @@ TEST_F(LayerTouchTest, AnOverriddenRegistrationIsUsedOnEnter)
 
 TEST_F(LayerTouchTest, ALayerCanRemoveItselfWhileHandlingATouch)
 {
-    TouchLayer* layer = TouchLayer::create(&journal);  // held only by the scene
+    TouchLayer* layer = TouchLayer::create(&journal); // held only by the scene
     layer->setName("l");
     layer->setTouchEnabled(true);
     layer->removeSelfOnBegan = true;
     scene->addChild(layer);
-    director()->stepFrame(0.f);  // drain: the scene holds the only reference now
+    director()->stepFrame(0.f); // drain: the scene holds the only reference now
     ASSERT_EQ(layer->getReferenceCount(), 1u);
-    td()->touchBegan(1, {0.f, 0.f});  // the layer dies when the dispatcher lets it go
+    td()->touchBegan(1, {0.f, 0.f}); // the layer dies when the dispatcher lets it go
     td()->touchEnded(1, {0.f, 0.f});
     EXPECT_EQ(journal, (std::vector<std::string>{"l.began", "l.removed"}));
     EXPECT_EQ(td()->activeTouchCount(), 0u);

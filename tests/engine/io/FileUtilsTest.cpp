@@ -72,8 +72,8 @@ TEST_F(FileUtilsSearch, FirstExistingCandidateWinsInSearchOrder)
         const char* name;
         std::string expected;
     } cases[] = {
-        {"a.txt", dir / "root/a.txt"},      // root before every search folder
-        {"b.txt", dir / "one/b.txt"},       // earlier search folder before later ones
+        {"a.txt", dir / "root/a.txt"}, // root before every search folder
+        {"b.txt", dir / "one/b.txt"},  // earlier search folder before later ones
         {"sub/c.txt", dir / "two/sub/c.txt"},
         {"missing.txt", dir / "root/missing.txt"}, // nowhere: root + name
     };
@@ -105,7 +105,7 @@ TEST_F(FileUtilsSearch, IsFileExistOnlyForRegularFiles)
 {
     EXPECT_TRUE(files.isFileExist("a.txt"));
     EXPECT_TRUE(files.isFileExist("sub/c.txt"));
-    EXPECT_FALSE(files.isFileExist("sub"));  // a folder
+    EXPECT_FALSE(files.isFileExist("sub")); // a folder
     EXPECT_FALSE(files.isFileExist("nope.txt"));
     EXPECT_FALSE(files.isFileExist(""));
     EXPECT_TRUE(files.isDirectoryExist(dir / "two/sub"));
@@ -115,7 +115,9 @@ TEST_F(FileUtilsSearch, IsFileExistOnlyForRegularFiles)
 TEST(FileUtils, GetContentsIsBinaryAndWhole)
 {
     TempDir dir;
-    std::string bytes("a\0b\xff\r\n\x1a" "end", 9);
+    std::string bytes("a\0b\xff\r\n\x1a"
+                      "end",
+                      9);
     std::string big(300000, 'x');
     dir.write("bin.dat", bytes);
     dir.write("big.dat", big);
@@ -158,7 +160,7 @@ TEST(FileUtils, WritablePathIsCreatedAndEndsWithSlash)
     EXPECT_TRUE(files.isDirectoryExist(dir / "save/deep"));
 
     ASSERT_TRUE(files.setWritablePath(""));
-    EXPECT_EQ(files.getWritablePath(), "");  // explicitly none: no default is invented
+    EXPECT_EQ(files.getWritablePath(), ""); // explicitly none: no default is invented
 }
 
 TEST(FileUtils, WritablePathBlockedByAFileLeavesNone)
@@ -183,7 +185,7 @@ TEST(FileUtils, DefaultWritablePathFollowsXdgThenHome)
     } cases[] = {
         {"/data/xdg", "/home/me", "/data/xdg/zenith-run/"},
         {"/data/xdg/", "/home/me", "/data/xdg/zenith-run/"},
-        {"relative/xdg", "/home/me", "/home/me/.local/share/zenith-run/"},  // relative XDG ignored
+        {"relative/xdg", "/home/me", "/home/me/.local/share/zenith-run/"}, // relative XDG ignored
         {"", "/home/me/", "/home/me/.local/share/zenith-run/"},
         {nullptr, "/home/me", "/home/me/.local/share/zenith-run/"},
     };
@@ -213,7 +215,7 @@ TEST(FileUtils, AtomicWriteCreatesAndReplacesLeavingNoTemporaryFile)
     ASSERT_TRUE(files.writeFileAtomically(target, std::string(5000, 'L')));
     EXPECT_EQ(slurp(target), std::string(5000, 'L'));
     ASSERT_TRUE(files.writeFileAtomically(target, std::string("s\0rt", 4)));
-    EXPECT_EQ(slurp(target), std::string("s\0rt", 4));  // nothing of the longer file left
+    EXPECT_EQ(slurp(target), std::string("s\0rt", 4)); // nothing of the longer file left
     ASSERT_TRUE(files.writeFileAtomically(target, ""));
     EXPECT_EQ(slurp(target), "");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"archive.dat"});
@@ -243,8 +245,8 @@ TEST(FileUtils, AtomicWriteRefusesPathsThatCannotBeFiles)
     FileUtils files;
     const std::string paths[] = {
         "",
-        dir / "no/such/folder/archive.dat",  // folder missing: nothing is created
-        dir / "taken",                       // a folder stands there
+        dir / "no/such/folder/archive.dat", // folder missing: nothing is created
+        dir / "taken",                      // a folder stands there
         dir.path() + "/",
     };
     for (const std::string& path : paths) {
@@ -320,7 +322,7 @@ TEST(FileUtils, CreateDirectoryMakesParents)
     FileUtils files;
     EXPECT_TRUE(files.createDirectory(dir / "a/b/c"));
     EXPECT_TRUE(files.isDirectoryExist(dir / "a/b/c"));
-    EXPECT_TRUE(files.createDirectory(dir / "a/b/c"));  // already there
+    EXPECT_TRUE(files.createDirectory(dir / "a/b/c")); // already there
     dir.write("file", "x");
     LogCapture log;
     EXPECT_FALSE(files.createDirectory(dir / "file"));

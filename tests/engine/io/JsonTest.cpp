@@ -17,15 +17,25 @@ TEST(Json, ParsesValidText)
     ASSERT_TRUE(zen::parseJson(R"({"a": [1, 2.5, "x", true, null], "b": {"c": -7}})", j));
     EXPECT_EQ(j["a"].size(), 5u);
     EXPECT_EQ(j["b"]["c"].get<int>(), -7);
-    ASSERT_TRUE(zen::parseJson("  42 ", j));  // any JSON value may be the root
+    ASSERT_TRUE(zen::parseJson("  42 ", j)); // any JSON value may be the root
     EXPECT_EQ(j.get<int>(), 42);
 }
 
 TEST(Json, MalformedTextFailsWithoutThrowingAndKeepsTheOldTree)
 {
     const char* bad[] = {
-        "", "   ", "{", "{\"a\":}", "[1,2", "nul", "{} trailing", "{'a': 1}", "{\"a\": 01}",
-        "[1,]", "\"unterminated", "{\"bad\": \"\xff\"}",
+        "",
+        "   ",
+        "{",
+        "{\"a\":}",
+        "[1,2",
+        "nul",
+        "{} trailing",
+        "{'a': 1}",
+        "{\"a\": 01}",
+        "[1,]",
+        "\"unterminated",
+        "{\"bad\": \"\xff\"}",
     };
     for (const char* text : bad) {
         Json j = Json::object({{"kept", 1}});
@@ -44,17 +54,17 @@ TEST(Json, GetIntTable)
         "string": "7", "bool": true, "null": null, "array": [1], "object": {"x": 1},
         "huge": 1e20, "hugeNeg": -1e20, "overInt": 4294967296, "underInt": -4294967296,
         "maxU64": 18446744073709551615
-    })", obj));
+    })",
+                               obj));
     struct Case {
         const char* key;
         int expected;
     } cases[] = {
-        {"int", 5}, {"neg", -3}, {"zero", 0},
-        {"float", 2}, {"negFloat", -2}, {"wholeFloat", 4},  // floats truncate toward zero
-        {"string", -99}, {"bool", -99}, {"null", -99}, {"array", -99}, {"object", -99},
-        {"missing", -99},
-        {"huge", INT_MAX}, {"hugeNeg", INT_MIN}, {"overInt", INT_MAX}, {"underInt", INT_MIN},
-        {"maxU64", INT_MAX},
+        {"int", 5},           {"neg", -3},           {"zero", 0},         {"float", 2},
+        {"negFloat", -2},     {"wholeFloat", 4}, // floats truncate toward zero
+        {"string", -99},      {"bool", -99},         {"null", -99},       {"array", -99},
+        {"object", -99},      {"missing", -99},      {"huge", INT_MAX},   {"hugeNeg", INT_MIN},
+        {"overInt", INT_MAX}, {"underInt", INT_MIN}, {"maxU64", INT_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(zen::jsonGetInt(obj, c.key, -99), c.expected) << c.key;
@@ -78,8 +88,7 @@ TEST(Json, GetFloatTakesAnyNumber)
 {
     Json obj;
     ASSERT_TRUE(zen::parseJson(
-        R"({"i": 3, "f": 0.25, "neg": -1.5, "s": "1.0", "b": false, "big": 1e300, "u": 18446744073709551615})",
-        obj));
+        R"({"i": 3, "f": 0.25, "neg": -1.5, "s": "1.0", "b": false, "big": 1e300, "u": 18446744073709551615})", obj));
     EXPECT_FLOAT_EQ(zen::jsonGetFloat(obj, "i", -1.0f), 3.0f);
     EXPECT_FLOAT_EQ(zen::jsonGetFloat(obj, "f", -1.0f), 0.25f);
     EXPECT_FLOAT_EQ(zen::jsonGetFloat(obj, "neg", -1.0f), -1.5f);
@@ -87,7 +96,7 @@ TEST(Json, GetFloatTakesAnyNumber)
     EXPECT_EQ(zen::jsonGetFloat(obj, "s", -1.0f), -1.0f);
     EXPECT_EQ(zen::jsonGetFloat(obj, "b", -1.0f), -1.0f);
     EXPECT_EQ(zen::jsonGetFloat(obj, "missing", -1.0f), -1.0f);
-    EXPECT_GT(zen::jsonGetFloat(obj, "big", -1.0f), 1e38f);  // clamped, not undefined
+    EXPECT_GT(zen::jsonGetFloat(obj, "big", -1.0f), 1e38f); // clamped, not undefined
 }
 
 TEST(Json, GetStringTakesOnlyStrings)
@@ -117,9 +126,9 @@ TEST(Json, IsIntegerTable)
         const char* text;
         bool integer;
     } cases[] = {
-        {"3", true}, {"-1", true}, {"0", true}, {"18446744073709551615", true},
-        {"3.0", false}, {"1e2", false}, {"-0.5", false}, {"\"3\"", false}, {"true", false},
-        {"null", false}, {"[3]", false},
+        {"3", true},     {"-1", true},    {"0", true},     {"18446744073709551615", true},
+        {"3.0", false},  {"1e2", false},  {"-0.5", false}, {"\"3\"", false},
+        {"true", false}, {"null", false}, {"[3]", false},
     };
     for (const Case& c : cases) {
         Json j;

@@ -37,7 +37,7 @@ TEST(Plist, ReadsEveryTypeFromAFile)
     EXPECT_EQ(v.get("zeta")->asString(), "last letter first");
     EXPECT_TRUE(v.get("count")->isInteger());
     EXPECT_EQ(v.get("count")->asInt(), -42);
-    EXPECT_EQ(v.get("big")->asInt64(), 9007199254740993LL);  // beyond a double's exact range
+    EXPECT_EQ(v.get("big")->asInt64(), 9007199254740993LL); // beyond a double's exact range
     EXPECT_TRUE(v.get("scale")->isReal());
     EXPECT_DOUBLE_EQ(v.get("scale")->asDouble(), 0.75);
     EXPECT_DOUBLE_EQ(v.get("tiny")->asDouble(), -1.5e-3);
@@ -56,7 +56,7 @@ TEST(Plist, ReadsEveryTypeFromAFile)
 TEST(Plist, DictionariesKeepFileOrderAndNest)
 {
     PlistValue v = readFixture();
-    const char* order[] = {"zeta", "count", "big", "scale", "tiny", "on", "off", "when",
+    const char* order[] = {"zeta", "count",   "big",   "scale",  "tiny",  "on",     "off", "when",
                            "blob", "escaped", "cdata", "spaces", "empty", "frames", "list"};
     ASSERT_EQ(v.size(), std::size(order));
     for (size_t i = 0; i < v.size(); ++i) {
@@ -103,10 +103,9 @@ TEST(Plist, BareValueRootAndWhitespaceAreAccepted)
 TEST(Plist, DuplicateKeyKeepsItsPlaceAndTakesTheLaterValue)
 {
     PlistValue v;
-    ASSERT_TRUE(zen::readPlistString(
-        wrap("<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
-             "<key>a</key><integer>3</integer></dict>"),
-        v));
+    ASSERT_TRUE(zen::readPlistString(wrap("<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
+                                          "<key>a</key><integer>3</integer></dict>"),
+                                     v));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v.keyAt(0), "a");
     EXPECT_EQ(v.getInt("a"), 3);
@@ -119,23 +118,23 @@ TEST(Plist, MalformedInputFailsWithALogLineAndLeavesTheOutput)
         "",
         "not xml at all",
         "<plist><dict><key>a</key><integer>1</integer></plist>",   // unclosed dict
-        "<plist/>",                                                  // no value
-        "<plist><integer>1</integer><integer>2</integer></plist>",   // two values
-        "<plist><dict><key>a</key></dict></plist>",                  // key without value
-        "<plist><dict><integer>1</integer></dict></plist>",          // value without key
-        "<plist><dict><key>a</key><key>b</key></dict></plist>",      // key as a value
-        "<plist><dict>text<key>a</key><true/></dict></plist>",       // stray text
-        "<plist><array><banana/></array></plist>",                   // unknown element
-        "<plist><key>a</key></plist>",                               // key outside a dict
+        "<plist/>",                                                // no value
+        "<plist><integer>1</integer><integer>2</integer></plist>", // two values
+        "<plist><dict><key>a</key></dict></plist>",                // key without value
+        "<plist><dict><integer>1</integer></dict></plist>",        // value without key
+        "<plist><dict><key>a</key><key>b</key></dict></plist>",    // key as a value
+        "<plist><dict>text<key>a</key><true/></dict></plist>",     // stray text
+        "<plist><array><banana/></array></plist>",                 // unknown element
+        "<plist><key>a</key></plist>",                             // key outside a dict
         "<plist><integer>12a</integer></plist>",
         "<plist><integer></integer></plist>",
         "<plist><integer>1.5</integer></plist>",
-        "<plist><integer>99999999999999999999</integer></plist>",    // beyond 64 bits
+        "<plist><integer>99999999999999999999</integer></plist>", // beyond 64 bits
         "<plist><real>1.2.3</real></plist>",
         "<plist><real></real></plist>",
         "<plist><real>abc</real></plist>",
         "<plist><true>yes</true></plist>",
-        "<plist><string>a<b/>c</string></plist>",                    // element inside a string
+        "<plist><string>a<b/>c</string></plist>", // element inside a string
         "<plist><dict><key>a<x/></key><true/></dict></plist>",
     };
     for (const char* xml : bad) {
@@ -231,7 +230,7 @@ TEST(PlistValue, LookupsOnTheWrongShapeGiveNull)
     EXPECT_FALSE(dict.push(PlistValue()));
     dict.set("n", PlistValue::makeInteger(4));
     EXPECT_EQ(dict.get("missing"), nullptr);
-    EXPECT_EQ(dict.getString("n", "d"), "d");  // not a string
+    EXPECT_EQ(dict.getString("n", "d"), "d"); // not a string
     EXPECT_EQ(dict.getFloat("n"), 4.0f);
     EXPECT_EQ(dict.keyAt(1), "");
 
@@ -249,10 +248,10 @@ TEST(PlistValue, EqualityComparesTypeOrderAndContents)
     PlistValue b = PlistValue::makeDict();
     b.set("y", PlistValue::makeInteger(2));
     b.set("x", PlistValue::makeInteger(1));
-    EXPECT_FALSE(a == b);  // same members, other order
+    EXPECT_FALSE(a == b); // same members, other order
     PlistValue c = a;
     EXPECT_TRUE(a == c);
-    c.get("y")->set("z", PlistValue());  // not a dict: no change
+    c.get("y")->set("z", PlistValue()); // not a dict: no change
     EXPECT_TRUE(a == c);
     *c.get("y") = PlistValue::makeInteger(3);
     EXPECT_FALSE(a == c);
@@ -263,8 +262,8 @@ TEST(Plist, WriteThenReadGivesTheSameTree)
 {
     PlistValue root = PlistValue::makeDict();
     PlistValue strings = PlistValue::makeArray();
-    for (const char* s : {"plain", "a & b <c> \"d\" 'e'", "", "   ", " lead and trail ", "line\nbreak",
-                          "cr\r\nlf", "tab\there", "\x01\x1f control", "caf\xc3\xa9 \xe4\xb8\xad", "]]>"})
+    for (const char* s : {"plain", "a & b <c> \"d\" 'e'", "", "   ", " lead and trail ", "line\nbreak", "cr\r\nlf",
+                          "tab\there", "\x01\x1f control", "caf\xc3\xa9 \xe4\xb8\xad", "]]>"})
         strings.push(PlistValue::makeString(s));
     root.set("strings", std::move(strings));
     PlistValue numbers = PlistValue::makeArray();
@@ -292,8 +291,8 @@ TEST(Plist, WriteThenReadGivesTheSameTree)
 
 TEST(Plist, WrittenScalarsAndEmptyValue)
 {
-    for (const PlistValue& v : {PlistValue::makeInteger(-3), PlistValue::makeString("solo"),
-                                PlistValue::makeBool(true), PlistValue::makeReal(0.5)}) {
+    for (const PlistValue& v : {PlistValue::makeInteger(-3), PlistValue::makeString("solo"), PlistValue::makeBool(true),
+                                PlistValue::makeReal(0.5)}) {
         PlistValue back;
         ASSERT_TRUE(zen::readPlistString(zen::writePlistString(v), back));
         EXPECT_TRUE(back == v);

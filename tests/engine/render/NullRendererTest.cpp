@@ -91,6 +91,6 @@ TEST(Renderer, TextureIdsAreUniqueAndDeathReachesEveryLiveRenderer)
         Renderer::textureDestroyed(a);
         EXPECT_EQ(two.forgotten, std::vector<uint64_t>{a});
     }
-    Renderer::textureDestroyed(b);  // `two` is gone: only `one` hears it
+    Renderer::textureDestroyed(b); // `two` is gone: only `one` hears it
     EXPECT_EQ(one.forgotten, (std::vector<uint64_t>{a, b}));
 }

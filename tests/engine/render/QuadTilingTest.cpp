@@ -98,7 +98,7 @@ TEST(QuadTiling, ClampedPiecesBeyondTheEdgeReadTheEdgeTexel)
 TEST(QuadTiling, RotatedCoordinatesAreClampedInsteadOfCut)
 {
     Quad q = uvQuad(0, 0, 2, 2);
-    std::swap(q.br.uv, q.tl.uv);  // texture turned a quarter: not aligned with the sides
+    std::swap(q.br.uv, q.tl.uv); // texture turned a quarter: not aligned with the sides
     auto p = std::make_unique<QuadPieces>();
     cutQuadForWrap(q, wrap(TextureWrap::Repeat, TextureWrap::Repeat), 4, 4, *p);
     EXPECT_EQ(p->count, 1);

@@ -92,7 +92,7 @@ TEST_F(OffscreenTest, DesignYPointsUpAndTheDesignTransformScalesAndShifts)
     struct Case {
         float scale;
         Vec2 offset;
-        int px0, py0, px1, py1;  // expected filled pixel rectangle, rows from the top
+        int px0, py0, px1, py1; // expected filled pixel rectangle, rows from the top
     };
     // A design square (0, 0)–(8, 8).
     const Case cases[] = {
@@ -119,10 +119,10 @@ TEST_F(OffscreenTest, DesignYPointsUpAndTheDesignTransformScalesAndShifts)
 TEST_F(OffscreenTest, TexturedQuadShowsThePictureTheRightWayRound)
 {
     Image pic(2, 2);
-    pic.setPixel(0, 0, kRed);  // top-left
-    pic.setPixel(1, 0, kGreen);  // top-right
+    pic.setPixel(0, 0, kRed);   // top-left
+    pic.setPixel(1, 0, kGreen); // top-right
     pic.setPixel(0, 1, kBlue);  // bottom-left
-    pic.setPixel(1, 1, kWhite);  // bottom-right
+    pic.setPixel(1, 1, kWhite); // bottom-right
     TestTexture tex(pic, nearest());
     r->beginFrame();
     r->drawQuad(tex.view, rectQuad(0, 0, 64, 64), BlendFunc::normal());
@@ -140,7 +140,7 @@ TEST_F(OffscreenTest, BlendFunctionsMixWithWhatLiesBelow)
         const char* name;
         BlendFunc blend;
         Color4B texel;
-        Color4B expected;  // over a (0, 0, 200) background
+        Color4B expected; // over a (0, 0, 200) background
     };
     const Case cases[] = {
         {"normal half red", BlendFunc::normal(), {255, 0, 0, 128}, {128, 0, 100, 255}},
@@ -200,8 +200,8 @@ TEST_F(OffscreenTest, RepeatingTextureTilesAndClampedTextureStretchesItsEdge)
     const Color4B order[4] = {kRed, kGreen, kBlue, kWhite};
     for (int band = 0; band < 8; ++band) {
         int x = band * 8 + 4;
-        EXPECT_PIXEL(img, x, 10, order[band % 4]);  // top half: repeat
-        EXPECT_PIXEL(img, x, 50, band < 4 ? order[band] : kWhite);  // bottom half: clamp
+        EXPECT_PIXEL(img, x, 10, order[band % 4]);                 // top half: repeat
+        EXPECT_PIXEL(img, x, 50, band < 4 ? order[band] : kWhite); // bottom half: clamp
     }
 }
 
@@ -229,19 +229,19 @@ TEST_F(OffscreenTest, VerticalRepeatTilesTooAndFlippedCoordinatesMirror)
 TEST_F(OffscreenTest, ClipRectanglesNestAndPop)
 {
     r->beginFrame();
-    r->pushClipRect(Rect(0, 0, 32, 64));  // left half
-    r->pushClipRect(Rect(16, 32, 48, 32));  // intersected: x 16..32, design y 32..64
+    r->pushClipRect(Rect(0, 0, 32, 64));   // left half
+    r->pushClipRect(Rect(16, 32, 48, 32)); // intersected: x 16..32, design y 32..64
     r->drawSolidQuad({0, 0}, {64, 0}, {0, 64}, {64, 64}, kRed);
     r->popClipRect();
-    r->drawSolidQuad({0, 0}, {64, 0}, {0, 8}, {64, 8}, kGreen);  // bottom strip, left half only
+    r->drawSolidQuad({0, 0}, {64, 0}, {0, 8}, {64, 8}, kGreen); // bottom strip, left half only
     r->popClipRect();
-    r->drawSolidQuad({56, 56}, {64, 56}, {56, 64}, {64, 64}, kBlue);  // unclipped again
+    r->drawSolidQuad({56, 56}, {64, 56}, {56, 64}, {64, 64}, kBlue); // unclipped again
     r->endFrame();
     Image img = frame();
-    EXPECT_PIXEL(img, 20, 10, kRed);  // inside both clips
-    EXPECT_PIXEL(img, 10, 10, kBlack);  // outside the inner clip
-    EXPECT_PIXEL(img, 40, 10, kBlack);  // outside the outer clip
-    EXPECT_PIXEL(img, 20, 50, kBlack);  // below the inner clip
+    EXPECT_PIXEL(img, 20, 10, kRed);   // inside both clips
+    EXPECT_PIXEL(img, 10, 10, kBlack); // outside the inner clip
+    EXPECT_PIXEL(img, 40, 10, kBlack); // outside the outer clip
+    EXPECT_PIXEL(img, 20, 50, kBlack); // below the inner clip
     EXPECT_PIXEL(img, 10, 60, kGreen);
     EXPECT_PIXEL(img, 40, 60, kBlack);
     EXPECT_PIXEL(img, 60, 4, kBlue);
@@ -251,7 +251,7 @@ TEST_F(OffscreenTest, AnEmptyClipDrawsNothing)
 {
     r->beginFrame();
     r->pushClipRect(Rect(0, 0, 10, 10));
-    r->pushClipRect(Rect(30, 30, 10, 10));  // no overlap
+    r->pushClipRect(Rect(30, 30, 10, 10)); // no overlap
     r->drawSolidQuad({0, 0}, {64, 0}, {0, 64}, {64, 64}, kRed);
     r->popClipRect();
     r->popClipRect();
@@ -274,7 +274,7 @@ TEST_F(OffscreenTest, TriangleFanFillsItsTriangles)
     r->drawTriangleFan(tex.view, v, 4, BlendFunc::normal());
     r->endFrame();
     Image img = frame();
-    EXPECT_PIXEL(img, 48, 16, kGreen);  // top-right quadrant
+    EXPECT_PIXEL(img, 48, 16, kGreen); // top-right quadrant
     EXPECT_PIXEL(img, 16, 16, kBlack);
     EXPECT_PIXEL(img, 48, 48, kBlack);
 }
@@ -389,12 +389,12 @@ TEST(SdlWindowRenderer, KeepsACapturedFrameAfterPresentingIt)
         EXPECT_EQ(r->getFrameWidth(), 40);
         EXPECT_EQ(r->getFrameHeight(), 30);
         Image img;
-        EXPECT_FALSE(r->readPixels(img));  // nothing captured yet
+        EXPECT_FALSE(r->readPixels(img)); // nothing captured yet
         r->requestCapture();
         r->beginFrame();
         r->drawSolidQuad({0, 0}, {20, 0}, {0, 30}, {20, 30}, kRed);
         r->endFrame();
-        r->beginFrame();  // a later frame does not replace the capture
+        r->beginFrame(); // a later frame does not replace the capture
         r->endFrame();
         ASSERT_TRUE(r->readPixels(img));
         EXPECT_EQ(img.width(), 40);

@@ -45,7 +45,7 @@ TEST_F(LabelFixedWidthTest, ContentSizeIsCharactersTimesGlyphWidthByGlyphHeight)
 
 TEST_F(LabelFixedWidthTest, GlyphCellsFollowCharacterOrderFromTheFirstCharacter)
 {
-    picture("digits.png", fontPicture(12));  // '0'..'9', ':', ';'
+    picture("digits.png", fontPicture(12)); // '0'..'9', ':', ';'
     picture("white.png", fontPicture(17));  // '.', '/', '0'..'9', ':', ';', '<', '=', '>'
     struct Case {
         const char* text;
@@ -79,7 +79,7 @@ TEST_F(LabelFixedWidthTest, CharactersWithoutAGlyphStayBlankButTakeTheirPlace)
     ASSERT_TRUE(l);
     EXPECT_EQ(l->getContentSize(), Size(16, 6));
     ASSERT_EQ(l->getGlyphQuads().size(), 2u);
-    EXPECT_EQ(l->getGlyphQuads()[0].bl.pos.x, 4.f);  // ':' after the blank space
+    EXPECT_EQ(l->getGlyphQuads()[0].bl.pos.x, 4.f); // ':' after the blank space
     EXPECT_EQ(l->getGlyphQuads()[1].bl.pos.x, 8.f);
 }
 
@@ -89,15 +89,15 @@ TEST_F(LabelFixedWidthTest, DrawsEachCharactersCell)
     LabelFixedWidth* l = LabelFixedWidth::create("9:", "digits.png", 4, 6, '0');
     l->getTexture()->setFilter(TextureFilter::Nearest);
     l->setAnchorPoint(Vec2{0, 0});
-    l->setScale(8.f);  // 64 × 48
+    l->setScale(8.f); // 64 × 48
     l->setColor(Color3B{255, 255, 255});
     RefPtr<Node> root = Node::create();
     root->addChild(l);
     auto r = SdlRenderer::createOffscreen(64, 64);
     Image img = drawFrame(*r, root);
-    EXPECT_PIXEL(img, 16, 40, (Color4B{100, 0, 0, 255}));  // '9': cell 9
-    EXPECT_PIXEL(img, 48, 40, (Color4B{110, 0, 0, 255}));  // ':': cell 10
-    EXPECT_PIXEL(img, 16, 8, kBlack);  // above the 48-unit-tall label
+    EXPECT_PIXEL(img, 16, 40, (Color4B{100, 0, 0, 255})); // '9': cell 9
+    EXPECT_PIXEL(img, 48, 40, (Color4B{110, 0, 0, 255})); // ':': cell 10
+    EXPECT_PIXEL(img, 16, 8, kBlack);                     // above the 48-unit-tall label
 }
 
 TEST_F(LabelFixedWidthTest, NeedsAPictureAndPositiveGlyphs)

@@ -47,7 +47,7 @@ TEST_F(DirectorTest, AColourLayerDrawsOneQuadInItsDisplayedColour)
     EXPECT_EQ(q.br, Vec2(210.f, 120.f));
     EXPECT_EQ(q.tl, Vec2(110.f, 170.f));
     EXPECT_EQ(q.tr, Vec2(210.f, 170.f));
-    EXPECT_EQ(q.color, Color4B(255, 0, 0, 100));  // 200 × 128 / 255
+    EXPECT_EQ(q.color, Color4B(255, 0, 0, 100)); // 200 × 128 / 255
     EXPECT_EQ(q.blend, BlendFunc::normal());
 }
 
@@ -71,7 +71,7 @@ TEST_F(DirectorTest, ColourLayerStateChanges)
     EXPECT_EQ(r.solids[0].tr, Vec2(10.f, 20.f));
     EXPECT_EQ(r.solids[0].blend, BlendFunc::additive());
 
-    layer->setOpacity(0);  // nothing to see
+    layer->setOpacity(0); // nothing to see
     r.solids.clear();
     layer->visit(r, AffineTransform::identity());
     EXPECT_TRUE(r.solids.empty());

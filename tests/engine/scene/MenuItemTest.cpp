@@ -91,15 +91,15 @@ TEST_F(MenuItemTest, ReplacingTheNormalPictureResizesTheItem)
 
 TEST_F(MenuItemTest, ImageItemsFromFilesAndFrames)
 {
-    MenuItemImage* fromFiles =
-        MenuItemImage::create(kMenu + "normal.png", kMenu + "pressed.png", "", nullptr, nullptr);
+    MenuItemImage* fromFiles = MenuItemImage::create(kMenu + "normal.png", kMenu + "pressed.png", "", nullptr, nullptr);
     ASSERT_NE(fromFiles, nullptr);
     EXPECT_NE(fromFiles->getSelectedImage(), nullptr);
     EXPECT_EQ(fromFiles->getDisabledImage(), nullptr);
     EXPECT_EQ(fromFiles->getContentSize(), Size(40.f, 20.f));
 
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet));
-    MenuItemImage* fromFrames = MenuItemImage::createWithFrameNames("ring.png", "ring2.png", "core.png", nullptr, nullptr);
+    MenuItemImage* fromFrames = MenuItemImage::createWithFrameNames("ring.png", "ring2.png", "core.png", nullptr,
+                                                                    nullptr);
     ASSERT_NE(fromFrames, nullptr);
     EXPECT_EQ(fromFrames->getContentSize(), Size(16.f, 16.f));
     EXPECT_NE(fromFrames->getDisabledImage(), nullptr);
@@ -120,7 +120,7 @@ TEST_F(MenuItemTest, PictureItemsWorkInAMenu)
     MenuItemImage* item = MenuItemImage::create(kMenu + "normal.png", kMenu + "pressed.png", kMenu + "disabled.png",
                                                 &presses, &Presses::onPress);
     ASSERT_NE(item, nullptr);
-    item->setPosition(Vec2{50.f, 50.f});  // covers 30..70 × 40..60
+    item->setPosition(Vec2{50.f, 50.f}); // covers 30..70 × 40..60
     Menu* menu = Menu::createWithItem(item);
     menu->setPosition(Vec2{});
     scene->addChild(menu);

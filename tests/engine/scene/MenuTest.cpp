@@ -69,13 +69,13 @@ TEST_F(MenuTest, ATapActivatesTheItemOnceWithItselfAsSender)
 TEST_F(MenuTest, TouchPathsDecideSelectionAndActivation)
 {
     struct Step {
-        char kind;  // m move, e end, c cancel
+        char kind; // m move, e end, c cancel
         Vec2 at;
     };
     struct Case {
         const char* what;
         std::vector<Step> path;
-        std::vector<MenuItem*> selectedAfterEachStep;  // null: none
+        std::vector<MenuItem*> selectedAfterEachStep; // null: none
         std::vector<MenuItem*> activated;
     };
     std::vector<Case> cases = {
@@ -96,9 +96,12 @@ TEST_F(MenuTest, TouchPathsDecideSelectionAndActivation)
         ASSERT_TRUE(a->isSelected());
         for (std::size_t i = 0; i < c.path.size(); ++i) {
             const Step& s = c.path[i];
-            if (s.kind == 'm') moved(s.at);
-            else if (s.kind == 'e') ended(s.at);
-            else cancelled(s.at);
+            if (s.kind == 'm')
+                moved(s.at);
+            else if (s.kind == 'e')
+                ended(s.at);
+            else
+                cancelled(s.at);
             EXPECT_EQ(menu->getSelectedItem(), c.selectedAfterEachStep[i]) << "after step " << i;
             EXPECT_EQ(a->isSelected(), c.selectedAfterEachStep[i] == a) << "after step " << i;
             EXPECT_EQ(b->isSelected(), c.selectedAfterEachStep[i] == b) << "after step " << i;
@@ -139,7 +142,11 @@ TEST_F(MenuTest, OnlyEnabledVisibleItemsOnAShownMenuClaimTouches)
              holder->removeFromParent();
              scene->addChild(menu);
          }},
-        {"disabled menu", [&] { menu->setEnabled(false); }, [&] { menu->setEnabled(false); menu->setEnabled(true); }},
+        {"disabled menu", [&] { menu->setEnabled(false); },
+         [&] {
+             menu->setEnabled(false);
+             menu->setEnabled(true);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,7 +236,7 @@ TEST_F(MenuTest, AHandlerMayRemoveTheMenu)
     tap({100.f, 100.f});
     EXPECT_EQ(remover.calls, 1);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
-    frame(0.f);  // the pool drains; nothing may touch the menu afterwards
+    frame(0.f); // the pool drains; nothing may touch the menu afterwards
     tap({100.f, 100.f});
     EXPECT_EQ(remover.calls, 1);
 }
@@ -247,14 +254,14 @@ TEST_F(MenuTest, RemovingThePressedItemForgetsIt)
 
 TEST_F(MenuTest, TheTopmostItemWinsAndScaleCounts)
 {
-    MenuItem* top = makeItem({150.f, 100.f});  // overlaps a's right half
+    MenuItem* top = makeItem({150.f, 100.f}); // overlaps a's right half
     top->setZOrder(5);
     tap({140.f, 100.f});
     ASSERT_EQ(presses.senders.size(), 1u);
     EXPECT_EQ(presses.senders[0], top);
 
     presses.senders.clear();
-    b->setScale(2.f);  // now 200 × 100 around (300, 100)
+    b->setScale(2.f); // now 200 × 100 around (300, 100)
     tap({390.f, 140.f});
     ASSERT_EQ(presses.senders.size(), 1u);
     EXPECT_EQ(presses.senders[0], b);

@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpacityCascade,
                                            CascadeCase{"on_multiplies", true, 128, 128, 64},
                                            CascadeCase{"on_transparent_parent", true, 0, 255, 0},
                                            CascadeCase{"on_opaque_parent", true, 255, 77, 77}),
-                         [](const ::testing::TestParamInfo<CascadeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CascadeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ColourTest, CascadeReachesGrandchildrenThroughCascadingNodes)
 {
@@ -60,11 +62,11 @@ TEST_F(ColourTest, CascadeReachesGrandchildrenThroughCascadingNodes)
     EXPECT_EQ(leaf->getDisplayedOpacity(), 128);
     mid->setOpacity(128);
     EXPECT_EQ(leaf->getDisplayedOpacity(), 64);
-    mid->setCascadeOpacityEnabled(false);  // the chain breaks at mid
+    mid->setCascadeOpacityEnabled(false); // the chain breaks at mid
     EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
     EXPECT_EQ(mid->getDisplayedOpacity(), 64);
     mid->setCascadeOpacityEnabled(true);
-    leaf->removeFromParent();  // out of the tree: only its own opacity counts
+    leaf->removeFromParent(); // out of the tree: only its own opacity counts
     EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
 }
 

@@ -31,7 +31,7 @@ TEST_F(Lifecycle, EveryNodeOfAnAddedTreeEntersAndFinishesEntering)
     JournalNode* mid = make("mid");
     top->addChild(mid);
     mid->addChild(make("leaf"));
-    EXPECT_TRUE(journal.empty());  // not in the running scene yet
+    EXPECT_TRUE(journal.empty()); // not in the running scene yet
     scene->addChild(top);
     EXPECT_EQ(journal, (std::vector<std::string>{"top:enter", "mid:enter", "leaf:enter", "top:finish", "mid:finish",
                                                  "leaf:finish"}));
@@ -40,8 +40,9 @@ TEST_F(Lifecycle, EveryNodeOfAnAddedTreeEntersAndFinishesEntering)
 
     journal.clear();
     top->removeFromParent();
-    EXPECT_EQ(journal, (std::vector<std::string>{"top:exitStart", "mid:exitStart", "leaf:exitStart", "top:exit",
-                                                 "mid:exit", "leaf:exit", "top:cleanup", "mid:cleanup", "leaf:cleanup"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"top:exitStart", "mid:exitStart", "leaf:exitStart", "top:exit", "mid:exit",
+                                        "leaf:exit", "top:cleanup", "mid:cleanup", "leaf:cleanup"}));
     EXPECT_FALSE(mid->isRunning());
     EXPECT_EQ(mid->getScene(), nullptr);
 }

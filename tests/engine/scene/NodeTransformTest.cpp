@@ -24,8 +24,8 @@ struct PlaceCase {
     float scaleX, scaleY;
     float rotation;
     bool ignoreAnchor;
-    Vec2 local;   // a point in the node's content space
-    Vec2 parent;  // where it lands in the parent's space
+    Vec2 local;  // a point in the node's content space
+    Vec2 parent; // where it lands in the parent's space
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* os)

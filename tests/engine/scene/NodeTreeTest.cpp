@@ -97,7 +97,7 @@ TEST_F(NodeTree, ParentsKeepTheirChildrenAlive)
     EXPECT_EQ(child->getReferenceCount(), 1u);
     EXPECT_EQ(child->getParent(), nullptr);
     root->addChild(child);
-    root = nullptr;  // a dying parent lets go of its children
+    root = nullptr; // a dying parent lets go of its children
     EXPECT_EQ(child->getReferenceCount(), 1u);
     EXPECT_EQ(child->getParent(), nullptr);
 }
@@ -107,11 +107,11 @@ TEST_F(NodeTree, BadAdditionsAreRefusedWithALogLine)
     zrtest::LogCapture logs;
     RefPtr<Node> a = Node::create(), b = Node::create();
     a->addChild(b);
-    b->addChild(a);       // a cycle
+    b->addChild(a); // a cycle
     RefPtr<Node> c = Node::create();
-    c->addChild(b);       // already has a parent
+    c->addChild(b); // already has a parent
     a->addChild(nullptr);
-    a->addChild(a);       // itself
+    a->addChild(a); // itself
     EXPECT_EQ(logs.lines.size(), 4u);
     EXPECT_EQ(b->getParent(), a.get());
     EXPECT_EQ(a->getParent(), nullptr);
@@ -134,12 +134,12 @@ TEST_F(NodeTree, RemovingWithCleanupStopsActionsAndCallbacksOfTheSubtree)
     EXPECT_TRUE(kid->isScheduled(&JournalNode::tick));
     EXPECT_EQ(kid->numberOfRunningActions(), 1u);
     director()->stepFrame(0.5f);
-    EXPECT_EQ(kid->ticks, 0);  // paused while out of the scene
+    EXPECT_EQ(kid->ticks, 0); // paused while out of the scene
     scene->addChild(parent);
     director()->stepFrame(0.5f);
     EXPECT_EQ(kid->ticks, 1);
 
-    parent->removeFromParent();  // with cleanup
+    parent->removeFromParent(); // with cleanup
     EXPECT_FALSE(kid->isScheduled(&JournalNode::tick));
     EXPECT_EQ(kid->numberOfRunningActions(), 0u);
     EXPECT_EQ(zrtest::namesWith(journal, "cleanup"), (std::vector<std::string>{"parent", "kid"}));
@@ -152,13 +152,17 @@ TEST_F(NodeTree, ANodeCanRemoveItselfFromItsOwnCallback)
     director()->stepFrame(0.f);
 
     struct SelfRemover : Node {
-        void tick(float) { removeFromParent(); ++ticks; }  // uses itself after the removal
+        void tick(float)
+        {
+            removeFromParent();
+            ++ticks;
+        } // uses itself after the removal
         int ticks = 0;
     };
     auto* n = new SelfRemover();
     n->init();
     scene->addChild(n);
-    n->release();  // the scene holds the only reference
+    n->release(); // the scene holds the only reference
     n->schedule(&SelfRemover::tick, 0.f);
     director()->stepFrame(0.1f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
@@ -196,10 +200,10 @@ TEST_F(NodeTree, ADyingChildMayRemoveASiblingWhileTheParentIsDestroyed)
     RefPtr<Node> keepSibling = sibling;
     auto* remover = new SiblingRemover(sibling);
     parent->addChild(remover);
-    remover->release();  // the parent holds the only reference now
+    remover->release(); // the parent holds the only reference now
     parent->addChild(sibling);
     AutoreleasePool::instance().drain();
-    parent->release();  // destroys the parent, then the remover, which reaches for the sibling
+    parent->release(); // destroys the parent, then the remover, which reaches for the sibling
     EXPECT_EQ(sibling->getParent(), nullptr);
     EXPECT_EQ(keepSibling->getReferenceCount(), 1u);
 }

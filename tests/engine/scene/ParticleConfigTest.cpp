@@ -20,14 +20,16 @@ std::string effectPlist(const std::string& body)
     return "<plist version=\"1.0\"><dict>" + body + "</dict></plist>";
 }
 
-const char* kMinimal =
-    "<key>format</key><string>zen-particle</string>"
-    "<key>version</key><integer>1</integer>"
-    "<key>maxParticles</key><integer>10</integer>";
+const char* kMinimal = "<key>format</key><string>zen-particle</string>"
+                       "<key>version</key><integer>1</integer>"
+                       "<key>maxParticles</key><integer>10</integer>";
 
 struct LogCapture {
     std::vector<std::string> lines;
-    LogCapture() { setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    LogCapture()
+    {
+        setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
     ~LogCapture() { setLogSink(nullptr); }
 };
 
@@ -78,7 +80,7 @@ TEST(ParticleConfig, MissingEntriesTakeDefaultsAndRateZeroFillsThePool)
     ASSERT_TRUE(ParticleConfig::fromPlist(root, "fx/", c));
     EXPECT_EQ(c.texture, "") << "no texture named: no folder prefix either";
     EXPECT_FLOAT_EQ(c.duration, -1.f);
-    EXPECT_FLOAT_EQ(c.emissionRate, 5.f);  // 10 particles / 2 s
+    EXPECT_FLOAT_EQ(c.emissionRate, 5.f); // 10 particles / 2 s
     EXPECT_FLOAT_EQ(c.endSize, -1.f);
     EXPECT_EQ(c.blend, ParticleBlend::Normal);
     EXPECT_EQ(c.positionType, ParticlePositionType::Free);
@@ -126,20 +128,21 @@ const std::string kMax = "<key>maxParticles</key><integer>10</integer>";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RejectedEffect,
-    ::testing::Values(
-        BadCase{"other format", "<key>format</key><string>zen-sheet</string>" + kV1 + kMax},
-        BadCase{"no format", kV1 + kMax},
-        BadCase{"version 2", kFmt + "<key>version</key><integer>2</integer>" + kMax},
-        BadCase{"no maxParticles", kFmt + kV1},
-        BadCase{"zero particles", kFmt + kV1 + "<key>maxParticles</key><integer>0</integer>"},
-        BadCase{"negative particles", kFmt + kV1 + "<key>maxParticles</key><integer>-3</integer>"},
-        BadCase{"absurd pool", kFmt + kV1 + "<key>maxParticles</key><integer>4000000000</integer>"},
-        BadCase{"unknown blend", kFmt + kV1 + kMax + "<key>blend</key><string>multiply</string>"},
-        BadCase{"unknown position type", kFmt + kV1 + kMax + "<key>positionType</key><string>local</string>"}),
+    ::testing::Values(BadCase{"other format", "<key>format</key><string>zen-sheet</string>" + kV1 + kMax},
+                      BadCase{"no format", kV1 + kMax},
+                      BadCase{"version 2", kFmt + "<key>version</key><integer>2</integer>" + kMax},
+                      BadCase{"no maxParticles", kFmt + kV1},
+                      BadCase{"zero particles", kFmt + kV1 + "<key>maxParticles</key><integer>0</integer>"},
+                      BadCase{"negative particles", kFmt + kV1 + "<key>maxParticles</key><integer>-3</integer>"},
+                      BadCase{"absurd pool", kFmt + kV1 + "<key>maxParticles</key><integer>4000000000</integer>"},
+                      BadCase{"unknown blend", kFmt + kV1 + kMax + "<key>blend</key><string>multiply</string>"},
+                      BadCase{"unknown position type",
+                              kFmt + kV1 + kMax + "<key>positionType</key><string>local</string>"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
-            if (ch == ' ') ch = '_';
+            if (ch == ' ')
+                ch = '_';
         return n;
     });
 

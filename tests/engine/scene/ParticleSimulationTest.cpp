@@ -21,7 +21,8 @@ ParticleConfig steadyConfig(float rate, int most, float life)
 
 void run(ParticleSimulation& sim, int steps, float dt, Vec2 origin = {})
 {
-    for (int i = 0; i < steps; ++i) sim.step(dt, origin);
+    for (int i = 0; i < steps; ++i)
+        sim.step(dt, origin);
 }
 
 struct EmissionCase {
@@ -44,31 +45,30 @@ TEST_P(EmissionCount, FollowsRateCapAndLife)
     EXPECT_EQ(sim.count(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EmissionCount,
-    ::testing::Values(
-        // rate × time while nothing has died yet
-        EmissionCase{10.f, 100, 10.f, 0.25f, 4, 10},
-        // sixty frames of a 60 Hz loop still add up to a whole second's worth
-        EmissionCase{10.f, 100, 10.f, 1.f / 60.f, 60, 10},
-        // fractional emission carries over between steps
-        EmissionCase{3.f, 100, 10.f, 0.25f, 4, 3},
-        // the pool never exceeds its size
-        EmissionCase{100.f, 5, 10.f, 0.25f, 4, 5},
-        // steady state: one born per step, each lives four steps
-        EmissionCase{4.f, 100, 1.f, 0.25f, 20, 4},
-        // a full pool refills as fast as particles die
-        EmissionCase{1000.f, 8, 0.5f, 0.25f, 12, 8}));
+INSTANTIATE_TEST_SUITE_P(Table, EmissionCount,
+                         ::testing::Values(
+                             // rate × time while nothing has died yet
+                             EmissionCase{10.f, 100, 10.f, 0.25f, 4, 10},
+                             // sixty frames of a 60 Hz loop still add up to a whole second's worth
+                             EmissionCase{10.f, 100, 10.f, 1.f / 60.f, 60, 10},
+                             // fractional emission carries over between steps
+                             EmissionCase{3.f, 100, 10.f, 0.25f, 4, 3},
+                             // the pool never exceeds its size
+                             EmissionCase{100.f, 5, 10.f, 0.25f, 4, 5},
+                             // steady state: one born per step, each lives four steps
+                             EmissionCase{4.f, 100, 1.f, 0.25f, 20, 4},
+                             // a full pool refills as fast as particles die
+                             EmissionCase{1000.f, 8, 0.5f, 0.25f, 12, 8}));
 
 TEST(ParticleSimulation, ParticleLivesExactlyItsLife)
 {
     ParticleSimulation sim;
     ParticleConfig c = steadyConfig(4.f, 1, 1.f);
     sim.setConfig(c);
-    sim.step(0.25f, {});  // born at the end of this step
+    sim.step(0.25f, {}); // born at the end of this step
     ASSERT_EQ(sim.count(), 1u);
     sim.stop();
-    run(sim, 3, 0.25f);  // 0.75 s of its 1 s life
+    run(sim, 3, 0.25f); // 0.75 s of its 1 s life
     EXPECT_EQ(sim.count(), 1u);
     sim.step(0.25f, {});
     EXPECT_EQ(sim.count(), 0u);
@@ -95,7 +95,7 @@ TEST(ParticleSimulation, StopKeepsLiveParticlesUntilTheyDieAndResetDropsThem)
     EXPECT_TRUE(sim.isActive());
     EXPECT_EQ(sim.getElapsed(), 0.f);
     sim.step(0.25f, {});
-    EXPECT_EQ(sim.count(), 2u);  // 2.5 owed: the half carries over
+    EXPECT_EQ(sim.count(), 2u); // 2.5 owed: the half carries over
     run(sim, 1, 0.25f);
     sim.reset();
     EXPECT_EQ(sim.count(), 0u) << "reset drops live particles";
@@ -109,7 +109,7 @@ TEST(ParticleSimulation, DurationEndsEmissionWithExactlyItsShare)
     sim.setConfig(c);
     sim.step(0.3f, {});
     EXPECT_TRUE(sim.isActive());
-    sim.step(0.3f, {});  // crosses the end: only 0.2 s of it emits
+    sim.step(0.3f, {}); // crosses the end: only 0.2 s of it emits
     EXPECT_FALSE(sim.isActive());
     EXPECT_EQ(sim.count(), 5u);
     run(sim, 10, 0.3f);
@@ -119,7 +119,7 @@ TEST(ParticleSimulation, DurationEndsEmissionWithExactlyItsShare)
 TEST(ParticleSimulation, ForeverEmitsWithoutEnd)
 {
     ParticleSimulation sim;
-    sim.setConfig(steadyConfig(2.f, 10, 1.f));  // duration −1
+    sim.setConfig(steadyConfig(2.f, 10, 1.f)); // duration −1
     run(sim, 400, 0.25f);
     EXPECT_TRUE(sim.isActive());
     EXPECT_EQ(sim.count(), 2u);
@@ -137,7 +137,7 @@ TEST(ParticleSimulation, RateZeroKeepsThePoolFull)
 
 struct MotionCase {
     float angle;
-    Vec2 expected;  // after one second at speed 100
+    Vec2 expected; // after one second at speed 100
 };
 
 class Direction : public ::testing::TestWithParam<MotionCase> {};
@@ -149,7 +149,7 @@ TEST_P(Direction, AngleIsCounterClockwiseFromRightWith90Up)
     c.angle = GetParam().angle;
     c.speed = 100.f;
     sim.setConfig(c);
-    sim.step(1.f, {20.f, 30.f});  // born at (20, 30)
+    sim.step(1.f, {20.f, 30.f}); // born at (20, 30)
     sim.step(0.5f, {});
     sim.step(0.5f, {});
     const Particle& p = sim.particles().at(0);
@@ -185,14 +185,14 @@ TEST(ParticleSimulation, RadialPushesOutAndTangentialTurnsCounterClockwise)
 {
     ParticleConfig c = steadyConfig(1.f, 1, 10.f);
     c.angle = 0.f;
-    c.speed = 10.f;  // starts moving right of the origin
+    c.speed = 10.f; // starts moving right of the origin
 
     ParticleSimulation radial;
     ParticleConfig r = c;
     r.radialAccel = 100.f;
     radial.setConfig(r);
     radial.step(1.f, {});
-    radial.step(0.1f, {});  // first step: at the origin there is no radial direction yet
+    radial.step(0.1f, {}); // first step: at the origin there is no radial direction yet
     run(radial, 5, 0.1f);
     ParticleSimulation plain;
     plain.setConfig(c);

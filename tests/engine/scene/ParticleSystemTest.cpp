@@ -28,7 +28,8 @@ ParticleConfig stillConfig(ParticlePositionType type)
 Vec2 centre(const DrawCommand& cmd)
 {
     Vec2 sum;
-    for (const Vertex& v : cmd.vertices) sum += v.pos;
+    for (const Vertex& v : cmd.vertices)
+        sum += v.pos;
     return sum * 0.25f;
 }
 
@@ -36,7 +37,8 @@ std::vector<const DrawCommand*> draws(const RecordingRenderer& r)
 {
     std::vector<const DrawCommand*> out;
     for (const DrawCommand& c : r.commands())
-        if (c.kind == DrawCommand::Kind::Quad || c.kind == DrawCommand::Kind::SolidQuad) out.push_back(&c);
+        if (c.kind == DrawCommand::Kind::Quad || c.kind == DrawCommand::Kind::SolidQuad)
+            out.push_back(&c);
     return out;
 }
 
@@ -67,10 +69,10 @@ TEST_F(ParticleSystemTest, PositionTypesDecideWhatParticlesFollow)
 {
     struct Case {
         ParticlePositionType type;
-        Vec2 expected;  // where the particle is drawn after the parent and the emitter moved
+        Vec2 expected; // where the particle is drawn after the parent and the emitter moved
     };
-    for (Case c : {Case{ParticlePositionType::Free, {110.f, 100.f}},      // stays where it was emitted
-                   Case{ParticlePositionType::Relative, {210.f, 100.f}},  // follows the parent only
+    for (Case c : {Case{ParticlePositionType::Free, {110.f, 100.f}},       // stays where it was emitted
+                   Case{ParticlePositionType::Relative, {210.f, 100.f}},   // follows the parent only
                    Case{ParticlePositionType::Grouped, {210.f, 150.f}}}) { // follows the emitter
         SCOPED_TRACE(static_cast<int>(c.type));
         Node* parent = Node::create();
@@ -81,7 +83,7 @@ TEST_F(ParticleSystemTest, PositionTypesDecideWhatParticlesFollow)
         ParticleSystem* p = ParticleSystem::createWithConfig(config);
         p->setPosition(Vec2{10.f, 0.f});
         parent->addChild(p);
-        frame(1.f);  // one particle, at (110, 100) in the world
+        frame(1.f); // one particle, at (110, 100) in the world
         ASSERT_EQ(p->getParticleCount(), 1u);
         draw();
         ASSERT_EQ(draws(renderer).size(), 1u);
@@ -126,7 +128,7 @@ TEST_F(ParticleSystemTest, DrawsOneQuadPerParticleWithTheFilesBlend)
 
     srand48(3);
     scene->addChild(additive);
-    frames(3, 0.25f);  // 16 per second: 12
+    frames(3, 0.25f); // 16 per second: 12
     draw();
     std::vector<const DrawCommand*> quads = draws(renderer);
     ASSERT_EQ(quads.size(), additive->getParticleCount());
@@ -171,7 +173,7 @@ TEST_F(ParticleSystemTest, QuadSizeSpinAndColourComeFromTheParticle)
 
 TEST_F(ParticleSystemTest, StopLetsParticlesFinishResetStartsAgain)
 {
-    ParticleSystem* p = ParticleSystem::create(kEffects + "burst.plist");  // 10 over 0.5 s, life 1 s
+    ParticleSystem* p = ParticleSystem::create(kEffects + "burst.plist"); // 10 over 0.5 s, life 1 s
     ASSERT_NE(p, nullptr);
     scene->addChild(p);
     frames(4, 0.25f);
@@ -199,7 +201,7 @@ TEST_F(ParticleSystemTest, AutoRemoveTakesTheFinishedSystemOffItsParent)
     p->setAutoRemoveOnFinish(true);
     RefPtr<ParticleSystem> keep(p);
     scene->addChild(p);
-    frames(2, 0.25f);  // emission over, five particles alive
+    frames(2, 0.25f); // emission over, five particles alive
     EXPECT_EQ(p->getParent(), scene);
     frames(3, 0.25f);
     EXPECT_EQ(p->getParent(), scene) << "still waiting for the last particle";
@@ -212,7 +214,8 @@ TEST_F(ParticleSystemTest, RepeatedEffectsShareOneParse)
 {
     ParticleConfigCache::instance().clear();
     std::size_t loads = ParticleConfigCache::instance().loadCount();
-    for (int i = 0; i < 5; ++i) ASSERT_NE(ParticleSystem::create(kEffects + "burst.plist"), nullptr);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(ParticleSystem::create(kEffects + "burst.plist"), nullptr);
     EXPECT_EQ(ParticleConfigCache::instance().loadCount(), loads + 1);
     ParticleConfigCache::instance().clear();
 }

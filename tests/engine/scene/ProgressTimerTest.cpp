@@ -20,7 +20,7 @@ protected:
         bar = ProgressTimer::create(Sprite::createWithTexture(t));
         ASSERT_TRUE(bar);
         bar->setAnchorPoint(Vec2{0, 0});
-        bar->setScale(16.f);  // 64 × 64 design units
+        bar->setScale(16.f); // 64 × 64 design units
         root = Node::create();
         root->addChild(bar);
         r = SdlRenderer::createOffscreen(64, 64);
@@ -58,12 +58,12 @@ TEST_F(ProgressTimerTest, RadialSweepsClockwiseFromTwelveOClock)
     struct Case {
         float percent;
         bool reverse;
-        std::array<bool, 4> covered;  // tl, tr, bl, br
+        std::array<bool, 4> covered; // tl, tr, bl, br
     };
     const Case cases[] = {
-        {0, false, {false, false, false, false}},   {25, false, {false, true, false, false}},
-        {50, false, {false, true, false, true}},    {75, false, {false, true, true, true}},
-        {100, false, {true, true, true, true}},     {25, true, {true, false, false, false}},
+        {0, false, {false, false, false, false}}, {25, false, {false, true, false, false}},
+        {50, false, {false, true, false, true}},  {75, false, {false, true, true, true}},
+        {100, false, {true, true, true, true}},   {25, true, {true, false, false, false}},
         {75, true, {true, false, true, true}},
     };
     for (const Case& c : cases) {
@@ -91,12 +91,12 @@ TEST_F(ProgressTimerTest, ARadialBarAtAQuarterCoversExactlyOneQuadrant)
 
 TEST_F(ProgressTimerTest, RadialFanEndsOnTheEdgeWhereTheSweepLeavesTheRectangle)
 {
-    bar->setPercentage(12.5f);  // 45° clockwise: towards the top-right corner
+    bar->setPercentage(12.5f); // 45° clockwise: towards the top-right corner
     Vertex v[8];
     int n = bar->buildLocalShape(v);
     ASSERT_EQ(n, 3);
-    EXPECT_EQ(v[0].pos, Vec2(2, 2));  // hub at the midpoint
-    EXPECT_EQ(v[1].pos, Vec2(2, 4));  // 12 o'clock
+    EXPECT_EQ(v[0].pos, Vec2(2, 2)); // hub at the midpoint
+    EXPECT_EQ(v[1].pos, Vec2(2, 4)); // 12 o'clock
     EXPECT_NEAR(v[2].pos.x, 4.f, 1e-4f);
     EXPECT_NEAR(v[2].pos.y, 4.f, 1e-4f);
     EXPECT_NEAR(v[2].uv.x, 1.f, 1e-4f);
@@ -113,8 +113,8 @@ TEST_F(ProgressTimerTest, HorizontalBarsFillFromTheMidpointSide)
         std::array<bool, 4> covered;
     };
     const Case cases[] = {
-        {{0, 0}, 50, {true, false, true, false}},  // fills from the left
-        {{1, 0}, 50, {false, true, false, true}},  // from the right
+        {{0, 0}, 50, {true, false, true, false}}, // fills from the left
+        {{1, 0}, 50, {false, true, false, true}}, // from the right
         {{0, 0}, 100, {true, true, true, true}},
         {{0, 0}, 0, {false, false, false, false}},
     };
@@ -128,9 +128,9 @@ TEST_F(ProgressTimerTest, HorizontalBarsFillFromTheMidpointSide)
     bar->setPercentage(30);
     Vertex v[8];
     ASSERT_EQ(bar->buildLocalShape(v), 4);
-    EXPECT_NEAR(v[1].pos.x, 1.2f, 1e-5f);  // 30 % of the 4-unit width
+    EXPECT_NEAR(v[1].pos.x, 1.2f, 1e-5f); // 30 % of the 4-unit width
     EXPECT_NEAR(v[1].uv.x, 0.3f, 1e-5f);
-    EXPECT_EQ(v[2].pos.y, 4.f);  // full height
+    EXPECT_EQ(v[2].pos.y, 4.f); // full height
 }
 
 TEST_F(ProgressTimerTest, TintsWithItsOwnAndItsSpritesColour)
@@ -178,7 +178,7 @@ TEST_F(ProgressTimerTest, ProgressFromToJumpsToItsStartAndEndsAtItsEnd)
     EXPECT_TRUE(a->isDone());
     RefPtr<Node> notABar = Node::create();
     RefPtr<ProgressFromTo> b = a->clone();
-    b->startWithTarget(notABar);  // nothing to move, nothing breaks
+    b->startWithTarget(notABar); // nothing to move, nothing breaks
     b->step(1.f);
     EXPECT_TRUE(b->isDone());
 }

@@ -38,7 +38,7 @@ TEST_F(Scale9SpriteTest, PartsKeepCornerSizesAndStretchTheRest)
     const Quad& bl = s->getPart(0);
     EXPECT_EQ(bl.bl.pos, Vec2(0, 0));
     EXPECT_EQ(bl.tr.pos, Vec2(8, 8));
-    EXPECT_EQ(bl.bl.uv, Vec2(0, 1));  // the picture's bottom-left corner
+    EXPECT_EQ(bl.bl.uv, Vec2(0, 1)); // the picture's bottom-left corner
     EXPECT_EQ(bl.tr.uv, Vec2(8.f / 50, 42.f / 50));
     const Quad& centre = s->getPart(4);
     EXPECT_EQ(centre.bl.pos, Vec2(8, 8));

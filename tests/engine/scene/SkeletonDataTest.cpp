@@ -13,7 +13,10 @@ namespace {
 
 struct LogCapture {
     std::vector<std::string> lines;
-    LogCapture() { setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    LogCapture()
+    {
+        setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
     ~LogCapture() { setLogSink(nullptr); }
 };
 
@@ -49,13 +52,13 @@ TEST(SkeletonTrack, HoldsTheEndKeysOutsideAndBlendsLinearlyBetween)
         float x, rot, alpha, scaleX;
         const char* picture;
     };
-    for (Case c : {Case{0.f, 0.f, 0.f, 0.f, 2.f, "a.png"},     // before the first key: the first key
-                   Case{10.f, 0.f, 0.f, 0.f, 2.f, "a.png"},    // on a key
-                   Case{15.f, 50.f, 45.f, 127.5f, 2.5f, "a.png"},  // midway
+    for (Case c : {Case{0.f, 0.f, 0.f, 0.f, 2.f, "a.png"},        // before the first key: the first key
+                   Case{10.f, 0.f, 0.f, 0.f, 2.f, "a.png"},       // on a key
+                   Case{15.f, 50.f, 45.f, 127.5f, 2.5f, "a.png"}, // midway
                    Case{17.5f, 75.f, 67.5f, 191.25f, 2.75f, "a.png"},
-                   Case{20.f, 100.f, 90.f, 255.f, 3.f, "b.png"},  // the swap happens on its key
+                   Case{20.f, 100.f, 90.f, 255.f, 3.f, "b.png"}, // the swap happens on its key
                    Case{30.f, 100.f, 90.f, 255.f, 4.f, "b.png"},
-                   Case{99.f, 100.f, 90.f, 255.f, 5.f, "b.png"}}) {  // after the last key: the last key
+                   Case{99.f, 100.f, 90.f, 255.f, 5.f, "b.png"}}) { // after the last key: the last key
         SkeletonPose p = t.sample(c.frame, rest);
         EXPECT_FLOAT_EQ(p.position.x, c.x) << c.frame;
         EXPECT_FLOAT_EQ(p.position.y, -c.x) << c.frame;
@@ -100,7 +103,7 @@ const char* kFile = R"({
 
 TEST(SkeletonData, ReadsBonesMovementsAndResolvesPictures)
 {
-    LogCapture log;  // the track of the missing bone "ghost" is skipped with a line
+    LogCapture log; // the track of the missing bone "ghost" is skipped with a line
     SkeletonData d;
     ASSERT_TRUE(SkeletonData::fromJson(parse(kFile), d));
     EXPECT_EQ(d.name, "Glow");

@@ -24,7 +24,8 @@ public:
     {
         ++calls;
         sender = n;
-        if (removeSender) n->removeFromParent();
+        if (removeSender)
+            n->removeFromParent();
     }
 };
 
@@ -44,7 +45,8 @@ protected:
     {
         SkeletonNode* n = SkeletonNode::create("Glow");
         EXPECT_NE(n, nullptr);
-        if (n) scene->addChild(n);
+        if (n)
+            scene->addChild(n);
         return n;
     }
 };
@@ -97,7 +99,7 @@ TEST_F(SkeletonNodeTest, BonesAreSpritesAtTheirZWithTheirBlend)
     RecordingRenderer r;
     r.beginFrame();
     n->getAnimation()->playWithIndex(0);
-    n->getAnimation()->advance(0.5f);  // ring fully opaque at frame 30
+    n->getAnimation()->advance(0.5f); // ring fully opaque at frame 30
     n->setPosition(Vec2{200.f, 200.f});
     scene->visit(r, AffineTransform::identity());
     ASSERT_EQ(r.commands().size(), 3u);
@@ -114,7 +116,7 @@ TEST_F(SkeletonNodeTest, KeyframesAndMidwayPosesAreInterpolated)
     Sprite* ring = n->getBoneSprite("ring");
 
     struct Case {
-        float seconds;  // frames of play so far at 60 fps
+        float seconds; // frames of play so far at 60 fps
         Vec2 pos;
         float rot, sx, sy;
         uint8_t alpha;
@@ -144,7 +146,7 @@ TEST_F(SkeletonNodeTest, AChildBoneFollowsItsParent)
 {
     SkeletonNode* n = make();
     n->getAnimation()->playWithIndex(0);
-    n->update(0.5f);  // ring at (100, 50), turned 90° clockwise, scaled (2, 0.5)
+    n->update(0.5f); // ring at (100, 50), turned 90° clockwise, scaled (2, 0.5)
     Sprite* spark = n->getBoneSprite("spark");
     // The spark's offset (10, 0) is scaled by 2, then turned a quarter clockwise: (0, −20).
     EXPECT_NEAR(spark->getPositionX(), 100.f, 1e-3f);

@@ -67,11 +67,11 @@ TEST_F(SkeletonPlayerTest, FramesAndProgressFollowTheFileRate)
     ASSERT_TRUE(player->playWithIndex(0));
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(player->getCurrentFrameIndex(), 0);
-    player->advance(0.25f);  // 15 of 30 frames
+    player->advance(0.25f); // 15 of 30 frames
     EXPECT_EQ(player->getCurrentFrameIndex(), 15);
     EXPECT_FLOAT_EQ(player->getProgress(), 0.5f);
     player->setSpeedScale(2.f);
-    player->advance(0.1f);  // 12 frames more
+    player->advance(0.1f); // 12 frames more
     EXPECT_EQ(player->getCurrentFrameIndex(), 27);
     EXPECT_FLOAT_EQ(player->getProgress(), 0.9f);
 }
@@ -82,14 +82,14 @@ TEST_F(SkeletonPlayerTest, ANonLoopingMovementEndsOnItsLastFrameAndReportsOnce)
     player->setCompletionCallback(&l, &Listener::done);
     ASSERT_TRUE(player->play("once"));
     EXPECT_FALSE(player->advance(0.4f));
-    EXPECT_TRUE(player->advance(0.2f));  // past 30 frames
+    EXPECT_TRUE(player->advance(0.2f)); // past 30 frames
     EXPECT_TRUE(player->isComplete());
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->getCurrentFrameIndex(), 30);
     EXPECT_FLOAT_EQ(player->getProgress(), 1.f);
     EXPECT_FALSE(player->advance(1.f)) << "the end is reported once";
 
-    Node* owner = reinterpret_cast<Node*>(0x1);  // only passed through
+    Node* owner = reinterpret_cast<Node*>(0x1); // only passed through
     player->notifyComplete(owner);
     EXPECT_EQ(l.calls, 1);
     EXPECT_EQ(l.sender, owner);
@@ -104,7 +104,8 @@ TEST_F(SkeletonPlayerTest, ANonLoopingMovementEndsOnItsLastFrameAndReportsOnce)
 TEST_F(SkeletonPlayerTest, ALoopingMovementWrapsAndNeverEnds)
 {
     ASSERT_TRUE(player->play("loop"));
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(player->advance(0.25f));  // 15 frames a step
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(player->advance(0.25f)); // 15 frames a step
     EXPECT_TRUE(player->isPlaying());
     EXPECT_FALSE(player->isComplete());
     // 150 frames into a 20-frame loop: frame 10 of the eighth loop.

@@ -35,9 +35,11 @@ protected:
     }
     Slider* make(Slider::Orientation o)
     {
-        Slider* s = Slider::create(o == Slider::Orientation::Horizontal ? "track_h.png" : "track_v.png", "thumb.png", o);
+        Slider* s = Slider::create(o == Slider::Orientation::Horizontal ? "track_h.png" : "track_v.png", "thumb.png",
+                                   o);
         EXPECT_NE(s, nullptr);
-        if (s) scene->addChild(s);
+        if (s)
+            scene->addChild(s);
         return s;
     }
     /// A scroll view of 100 × 100 over content of `content`.
@@ -96,17 +98,47 @@ TEST_F(SliderTest, AFollowingSliderShowsHowFarTheContentHasScrolled)
         Slider::Orientation orientation;
         ScrollView::Direction direction;
         Size content;
-        float travelled;  // from the start of the content
+        float travelled; // from the start of the content
         float value;
     };
     const Case cases[] = {
-        {"horizontal start", Slider::Orientation::Horizontal, ScrollView::Direction::Horizontal, {300.f, 100.f}, 0.f, 0.f},
-        {"horizontal half", Slider::Orientation::Horizontal, ScrollView::Direction::Horizontal, {300.f, 100.f}, 100.f, 50.f},
-        {"horizontal end", Slider::Orientation::Horizontal, ScrollView::Direction::Horizontal, {300.f, 100.f}, 200.f, 100.f},
+        {"horizontal start",
+         Slider::Orientation::Horizontal,
+         ScrollView::Direction::Horizontal,
+         {300.f, 100.f},
+         0.f,
+         0.f},
+        {"horizontal half",
+         Slider::Orientation::Horizontal,
+         ScrollView::Direction::Horizontal,
+         {300.f, 100.f},
+         100.f,
+         50.f},
+        {"horizontal end",
+         Slider::Orientation::Horizontal,
+         ScrollView::Direction::Horizontal,
+         {300.f, 100.f},
+         200.f,
+         100.f},
         {"vertical top", Slider::Orientation::Vertical, ScrollView::Direction::Vertical, {100.f, 500.f}, 0.f, 0.f},
-        {"vertical quarter", Slider::Orientation::Vertical, ScrollView::Direction::Vertical, {100.f, 500.f}, 100.f, 25.f},
-        {"content that fits shows the end", Slider::Orientation::Horizontal, ScrollView::Direction::Horizontal, {80.f, 100.f}, 0.f, 100.f},
-        {"content as wide as the view shows the end", Slider::Orientation::Vertical, ScrollView::Direction::Vertical, {100.f, 100.f}, 0.f, 100.f},
+        {"vertical quarter",
+         Slider::Orientation::Vertical,
+         ScrollView::Direction::Vertical,
+         {100.f, 500.f},
+         100.f,
+         25.f},
+        {"content that fits shows the end",
+         Slider::Orientation::Horizontal,
+         ScrollView::Direction::Horizontal,
+         {80.f, 100.f},
+         0.f,
+         100.f},
+        {"content as wide as the view shows the end",
+         Slider::Orientation::Vertical,
+         ScrollView::Direction::Vertical,
+         {100.f, 100.f},
+         0.f,
+         100.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +149,7 @@ TEST_F(SliderTest, AFollowingSliderShowsHowFarTheContentHasScrolled)
         v->setContentOffset(start);
         s->followScrollView(v);
         v->setContentOffset(c.direction == ScrollView::Direction::Horizontal ? start - Vec2{c.travelled, 0.f}
-                                                                          : start + Vec2{0.f, c.travelled});
+                                                                             : start + Vec2{0.f, c.travelled});
         frame(1.f / 60.f);
         EXPECT_FLOAT_EQ(s->getValue(), c.value);
         EXPECT_FALSE(std::isnan(s->getValue()));

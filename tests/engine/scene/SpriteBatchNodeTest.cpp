@@ -41,7 +41,7 @@ TEST_F(SpriteBatchNodeTest, DrawsItsChildrenInZThenArrivalOrder)
     batch->visit(rec, AffineTransform::identity());
     rec.endFrame();
     ASSERT_EQ(rec.commands().size(), 3u);
-    const float expectedU[3] = {4.f / 12, 0.f, 8.f / 12};  // b, a, c
+    const float expectedU[3] = {4.f / 12, 0.f, 8.f / 12}; // b, a, c
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(rec.commands()[i].vertices[0].uv.x, expectedU[i]) << i;
         EXPECT_EQ(rec.commands()[i].texture, t->getId());

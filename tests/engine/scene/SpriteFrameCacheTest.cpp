@@ -12,11 +12,12 @@ using SpriteFrameCacheTest = SpriteTest;
 TEST_F(SpriteFrameCacheTest, ReadsRectanglesTrimAndThePictureBesideTheSheet)
 {
     picture("game/actor/actor1.png", Image(16, 8, kRed));
-    textFile("game/actor/actor1.plist",
-             sheetXml("actor1.png", frameXml("actor_1.png", 0, 0, 8, 8) +
-                                        frameXml("actor_2.png", 8, 2, 6, 4,
-                                                 "<key>ox</key><real>1.5</real><key>oy</key><real>-2</real>"
-                                                 "<key>sw</key><integer>10</integer><key>sh</key><integer>9</integer>")));
+    textFile(
+        "game/actor/actor1.plist",
+        sheetXml("actor1.png", frameXml("actor_1.png", 0, 0, 8, 8) +
+                                   frameXml("actor_2.png", 8, 2, 6, 4,
+                                            "<key>ox</key><real>1.5</real><key>oy</key><real>-2</real>"
+                                            "<key>sw</key><integer>10</integer><key>sh</key><integer>9</integer>")));
     auto& cache = SpriteFrameCache::instance();
     ASSERT_TRUE(cache.addSpriteFramesWithFile("game/actor/actor1.plist"));
     EXPECT_TRUE(cache.isSheetLoaded("game/actor/actor1.plist"));

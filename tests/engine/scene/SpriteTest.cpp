@@ -49,7 +49,7 @@ TEST_F(SpriteModelTest, AWholePictureSpriteIsCentredOnItsPositionWithThePictures
     DrawCommand c = onlyQuad(rec, s);
     ASSERT_EQ(c.vertices.size(), 4u);
     EXPECT_EQ(c.vertices[0].pos, Vec2(95, 47));  // bottom-left
-    EXPECT_EQ(c.vertices[3].pos, Vec2(105, 53));  // top-right
+    EXPECT_EQ(c.vertices[3].pos, Vec2(105, 53)); // top-right
     EXPECT_EQ(c.vertices[0].uv, Vec2(0, 1));
     EXPECT_EQ(c.vertices[3].uv, Vec2(1, 0));
     EXPECT_EQ(c.texture, s->getTexture()->getId());
@@ -63,7 +63,7 @@ TEST_F(SpriteModelTest, TextureRectanglesAndTrimmedFramesPlaceTheQuad)
         Rect rect;
         Vec2 offset;
         Size untrimmed;
-        Vec2 bl, tr;  // local quad corners
+        Vec2 bl, tr; // local quad corners
         Vec2 uvBl, uvTr;
     };
     const Case cases[] = {
@@ -119,7 +119,7 @@ TEST_F(SpriteModelTest, DisplayFramesSwapTextureRectangleAndSize)
     EXPECT_EQ(s->getDisplayFrame(), fb);
     EXPECT_TRUE(s->isFrameDisplayed(fb));
     EXPECT_FALSE(s->isFrameDisplayed(fa));
-    s->setDisplayFrame(nullptr);  // ignored
+    s->setDisplayFrame(nullptr); // ignored
     EXPECT_EQ(s->getDisplayFrame(), fb);
 }
 
@@ -196,7 +196,7 @@ TEST_F(SpritePixelTest, AnAdditiveSpriteBrightensWhatLiesBelow)
         s->setScale(16.f);
         root->addChild(s);
     }
-    glow->setPosition(32, 0);  // covers the right half only
+    glow->setPosition(32, 0); // covers the right half only
     glow->setBlendFunc(BlendFunc::additive());
     Image img = drawFrame(*r, root);
     EXPECT_PIXEL(img, 10, 32, (Color4B{0, 0, 160, 255}));
@@ -222,7 +222,7 @@ TEST_F(SpritePixelTest, ARepeatingTextureTilesATallerTextureRectangle)
     Image img = drawFrame(*r, root);
     for (int band = 0; band < 8; ++band)
         EXPECT_PIXEL(img, 8, band * 8 + 4, band % 2 == 0 ? kRed : kBlue);
-    EXPECT_PIXEL(img, 30, 32, kBlack);  // beyond the sprite's width
+    EXPECT_PIXEL(img, 30, 32, kBlack); // beyond the sprite's width
 }
 
 TEST_F(SpritePixelTest, SheetFramesDrawTheirPartOfThePicture)

@@ -25,7 +25,7 @@ class Source : public TableViewSource {
 public:
     std::size_t count = 20;
     float extent = 50.f;
-    std::vector<float> extents;  // per cell, when set
+    std::vector<float> extents; // per cell, when set
     int created = 0;
     int asked = 0;
     bool withMenus = false;
@@ -55,7 +55,8 @@ public:
                 menu->addChild(item);
                 cell->addChild(menu);
             }
-            if (withColour) cell->addChild(LayerColor::create(Color4B{255, 255, 255, 255}, 320.f, extent));
+            if (withColour)
+                cell->addChild(LayerColor::create(Color4B{255, 255, 255, 255}, 320.f, extent));
         }
         (void)i;
         return cell;
@@ -79,7 +80,8 @@ public:
 std::vector<std::size_t> visibleIndices(TableView* t)
 {
     std::vector<std::size_t> out;
-    for (Node* c : t->getContainer()->getChildren()) out.push_back(static_cast<TableViewCell*>(c)->getIndex());
+    for (Node* c : t->getContainer()->getChildren())
+        out.push_back(static_cast<TableViewCell*>(c)->getIndex());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -87,7 +89,8 @@ std::vector<std::size_t> visibleIndices(TableView* t)
 std::vector<std::size_t> range(std::size_t from, std::size_t to)
 {
     std::vector<std::size_t> out;
-    for (std::size_t i = from; i <= to; ++i) out.push_back(i);
+    for (std::size_t i = from; i <= to; ++i)
+        out.push_back(i);
     return out;
 }
 
@@ -103,7 +106,8 @@ protected:
     }
     void makeTable(const Size& view)
     {
-        if (table) table->removeFromParent();
+        if (table)
+            table->removeFromParent();
         table = TableView::create(&source, view);
         ASSERT_NE(table, nullptr);
         table->setTableListener(&listener);
@@ -117,7 +121,8 @@ protected:
             clock.advanceSeconds(stepSeconds);
             moved(from + by * (static_cast<float>(i) / steps));
         }
-        if (lift) ended(from + by);
+        if (lift)
+            ended(from + by);
     }
 
     ManualClock clock;
@@ -149,7 +154,7 @@ TEST_F(TableViewTest, OnlyTheVisibleCellsExistAndCellZeroIsAtTheTop)
 TEST_F(TableViewTest, ScrollingRecyclesCellsThatLeaveAndReusesThem)
 {
     table->reloadData();
-    table->setContentOffset(Vec2{0.f, -800.f + 75.f});  // 75 units down the list
+    table->setContentOffset(Vec2{0.f, -800.f + 75.f}); // 75 units down the list
     EXPECT_EQ(visibleIndices(table), range(1, 5));
     EXPECT_EQ(source.created, 5) << "cell 0 came back as one of the new cells";
 
@@ -160,7 +165,8 @@ TEST_F(TableViewTest, ScrollingRecyclesCellsThatLeaveAndReusesThem)
         EXPECT_EQ(std::set<std::size_t>(shown.begin(), shown.end()).size(), shown.size());
         EXPECT_LE(shown.size(), 5u);
         EXPECT_EQ(table->getContainer()->getChildrenCount(), table->getVisibleCellCount());
-        for (std::size_t i : shown) EXPECT_EQ(table->cellAtIndex(i)->getPosition(), table->rectForCell(i).origin);
+        for (std::size_t i : shown)
+            EXPECT_EQ(table->cellAtIndex(i)->getPosition(), table->rectForCell(i).origin);
     }
     table->setContentOffset(Vec2{0.f, 0.f});
     EXPECT_EQ(visibleIndices(table), range(16, 19));
@@ -194,7 +200,7 @@ TEST_F(TableViewTest, AShortListHangsFromTheTopAndCannotBeScrolled)
     EXPECT_EQ(table->getContentOffset(), Vec2(0.f, 50.f));
     EXPECT_FLOAT_EQ(table->cellAtIndex(0)->convertToWorldSpace(Vec2{0.f, 50.f}).y, 200.f);
     EXPECT_EQ(table->minContainerOffset(), table->maxContainerOffset());
-    drag({100.f, 100.f}, {0.f, 100.f}, 10, 0.5);  // slow, so it does not fling
+    drag({100.f, 100.f}, {0.f, 100.f}, 10, 0.5); // slow, so it does not fling
     frames(30, 1.f / 60.f);
     EXPECT_EQ(table->getContentOffset(), Vec2(0.f, 50.f));
 }
@@ -204,7 +210,7 @@ TEST_F(TableViewTest, HorizontalAndBottomUpLayouts)
     source.extent = 80.f;
     table->setDirection(ScrollView::Direction::Horizontal);
     table->reloadData();
-    EXPECT_EQ(visibleIndices(table), range(0, 3));  // 0–80, 80–160, 160–240, 240–320
+    EXPECT_EQ(visibleIndices(table), range(0, 3)); // 0–80, 80–160, 160–240, 240–320
     EXPECT_EQ(table->cellAtIndex(1)->getPosition(), Vec2(80.f, 0.f));
     EXPECT_EQ(table->getContentOffset(), Vec2(0.f, 0.f));
     table->setContentOffset(Vec2{-100.f, 0.f});
@@ -223,7 +229,7 @@ TEST_F(TableViewTest, CellsOfDifferentSizes)
 {
     source.count = 4;
     source.extents = {10.f, 100.f, 30.f, 200.f};
-    table->reloadData();  // total 340
+    table->reloadData(); // total 340
     EXPECT_EQ(table->rectForCell(0), Rect(0.f, 330.f, 320.f, 10.f));
     EXPECT_EQ(table->rectForCell(1), Rect(0.f, 230.f, 320.f, 100.f));
     EXPECT_EQ(table->rectForCell(3), Rect(0.f, 0.f, 320.f, 200.f));
@@ -250,12 +256,12 @@ TEST_F(TableViewTest, DraggingMovesTheContentOnlyPastTheTapSlop)
 TEST_F(TableViewTest, ATapTouchesTheCellUnderTheFinger)
 {
     table->reloadData();
-    tap({10.f, 120.f});  // 80 below the top: cell 1
+    tap({10.f, 120.f}); // 80 below the top: cell 1
     began({10.f, 190.f});
-    moved({12.f, 180.f});  // inside the slop: still a tap
+    moved({12.f, 180.f}); // inside the slop: still a tap
     ended({12.f, 180.f});
     EXPECT_EQ(listener.touched, (std::vector<std::size_t>{1, 0}));
-    tap({10.f, 250.f});  // above the view: not the table's touch
+    tap({10.f, 250.f}); // above the view: not the table's touch
     EXPECT_EQ(listener.touched.size(), 2u);
 }
 
@@ -305,7 +311,7 @@ TEST_F(TableViewTest, PullingPastTheEndBouncesBackOrIsClamped)
 TEST_F(TableViewTest, AQuickReleaseFlingsAndComesToRestInsideTheBounds)
 {
     table->reloadData();
-    drag({100.f, 20.f}, {0.f, 150.f}, 5);  // 30 units a frame, lifted at once
+    drag({100.f, 20.f}, {0.f, 150.f}, 5); // 30 units a frame, lifted at once
     float atRelease = table->getContentOffset().y;
     frames(10, 1.f / 60.f);
     EXPECT_GT(table->getContentOffset().y, atRelease + 20.f) << "the list keeps moving";
@@ -357,7 +363,7 @@ TEST_F(TableViewTest, ChildrenAreClippedToTheViewRectangle)
     table->setPosition(Vec2{40.f, 100.f});
     source.withColour = true;
     table->reloadData();
-    table->setContentOffset(Vec2{0.f, -775.f});  // cells 0 and 4 stick out of the view by 25
+    table->setContentOffset(Vec2{0.f, -775.f}); // cells 0 and 4 stick out of the view by 25
 
     RecordingRenderer rec;
     rec.beginFrame();
@@ -441,12 +447,13 @@ TEST_F(TableViewTest, AReloadCanKeepTheContentWhereItWas)
         ScrollView::Direction direction;
         TableView::FillOrder order;
         std::size_t before, after;
-        float travelled;  // distance from the start before the reload
-        float kept;       // distance from the start after it
+        float travelled; // distance from the start before the reload
+        float kept;      // distance from the start after it
     };
     const Case cases[] = {
         {"vertical, more cells", ScrollView::Direction::Vertical, TableView::FillOrder::TopDown, 20, 25, 300.f, 300.f},
-        {"vertical, fewer cells clamp", ScrollView::Direction::Vertical, TableView::FillOrder::TopDown, 20, 8, 700.f, 200.f},
+        {"vertical, fewer cells clamp", ScrollView::Direction::Vertical, TableView::FillOrder::TopDown, 20, 8, 700.f,
+         200.f},
         {"bottom-up", ScrollView::Direction::Vertical, TableView::FillOrder::BottomUp, 20, 25, 300.f, 300.f},
         {"horizontal", ScrollView::Direction::Horizontal, TableView::FillOrder::TopDown, 20, 25, 300.f, 300.f},
     };
@@ -462,14 +469,19 @@ TEST_F(TableViewTest, AReloadCanKeepTheContentWhereItWas)
         // Offsets measured from each layout's start: left edge, top or bottom.
         auto travelled = [&]() {
             Vec2 at = table->getContentOffset();
-            if (horizontal) return -at.x;
-            if (bottomUp) return -at.y;
+            if (horizontal)
+                return -at.x;
+            if (bottomUp)
+                return -at.y;
             return at.y - table->minContainerOffset().y;
         };
         Vec2 start = table->getContentOffset();
-        if (horizontal) start.x -= c.travelled;
-        else if (bottomUp) start.y -= c.travelled;
-        else start.y += c.travelled;
+        if (horizontal)
+            start.x -= c.travelled;
+        else if (bottomUp)
+            start.y -= c.travelled;
+        else
+            start.y += c.travelled;
         table->setContentOffset(start);
         ASSERT_FLOAT_EQ(travelled(), c.travelled);
 

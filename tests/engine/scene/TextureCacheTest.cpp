@@ -16,7 +16,7 @@ TEST_F(TextureCacheTest, DecodesOncePerPictureWhateverItIsCalled)
     EXPECT_EQ(t->getPixelHeight(), 3);
     EXPECT_EQ(t->getContentSize(), Size(6, 3));
     EXPECT_EQ(TextureCache::instance().addImage("ui/a.png"), t);
-    EXPECT_EQ(TextureCache::instance().addImage(dir.file("ui/a.png")), t);  // absolute name, same file
+    EXPECT_EQ(TextureCache::instance().addImage(dir.file("ui/a.png")), t); // absolute name, same file
     EXPECT_EQ(TextureCache::instance().getTextureForKey("ui/a.png"), t);
     EXPECT_EQ(TextureCache::instance().size(), 1u);
 }
@@ -24,9 +24,9 @@ TEST_F(TextureCacheTest, DecodesOncePerPictureWhateverItIsCalled)
 TEST_F(TextureCacheTest, WebpPicturesLoadToo)
 {
     // SDL2_image writes no WebP, so the picture is a fixed 1 × 1 lossless file.
-    const unsigned char webp[] = {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50,
-                                  0x38, 0x4c, 0x0d, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00, 0x10, 0x07, 0x10, 0x11,
-                                  0x11, 0x88, 0x88, 0xfe, 0x07, 0x00};
+    const unsigned char webp[] = {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50,
+                                  0x56, 0x50, 0x38, 0x4c, 0x0d, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00,
+                                  0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xfe, 0x07, 0x00};
     std::ofstream(dir.file("one.webp"), std::ios::binary).write(reinterpret_cast<const char*>(webp), sizeof webp);
     Texture2D* t = TextureCache::instance().addImage("one.webp");
     ASSERT_TRUE(t);

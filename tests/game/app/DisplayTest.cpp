@@ -40,13 +40,12 @@ TEST_P(DisplayMetrics, VisibleRectangleIs640WideAndFollowsTheAspectRatio)
     EXPECT_NEAR(CDisplay::cy, 480.f, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, DisplayMetrics,
-    ::testing::Values(ScreenCase{"two_by_three", 640.f, 960.f, 960.f},
-                      ScreenCase{"hd_nine_by_sixteen", 720.f, 1280.f, 640.f * 1280.f / 720.f},
-                      ScreenCase{"tall_phone", 1080.f, 2400.f, 640.f * 2400.f / 1080.f},
-                      ScreenCase{"tablet_three_by_four", 1536.f, 2048.f, 640.f * 2048.f / 1536.f},
-                      ScreenCase{"small_window", 320.f, 480.f, 960.f}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, DisplayMetrics,
+                         ::testing::Values(ScreenCase{"two_by_three", 640.f, 960.f, 960.f},
+                                           ScreenCase{"hd_nine_by_sixteen", 720.f, 1280.f, 640.f * 1280.f / 720.f},
+                                           ScreenCase{"tall_phone", 1080.f, 2400.f, 640.f * 2400.f / 1080.f},
+                                           ScreenCase{"tablet_three_by_four", 1536.f, 2048.f, 640.f * 2048.f / 1536.f},
+                                           ScreenCase{"small_window", 320.f, 480.f, 960.f}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -21,8 +21,8 @@ namespace {
 
 // What each start-up step leaves behind; a snapshot is taken after every step.
 struct Snapshot {
-    bool viewAttached, channelRead, designSet, intervalSet, metricsSet, stringsLoaded, archiveLoaded,
-        soundsPreloaded, powerStarted, splashRequested;
+    bool viewAttached, channelRead, designSet, intervalSet, metricsSet, stringsLoaded, archiveLoaded, soundsPreloaded,
+        powerStarted, splashRequested;
 };
 
 class GameAppTest : public AppTestBase {
@@ -88,16 +88,15 @@ TEST_F(GameAppTest, StartUpRunsItsStepsInOrder)
     });
     ASSERT_TRUE(app->applicationDidFinishLaunching());
 
-    const std::vector<std::string> expected = {"view",    "channel", "design_resolution", "frame_interval",
-                                               "display", "strings", "archive",           "sounds",
+    const std::vector<std::string> expected = {"view",    "channel",    "design_resolution", "frame_interval",
+                                               "display", "strings",    "archive",           "sounds",
                                                "power",   "first_scene"};
     ASSERT_EQ(order, expected);
     // After step i exactly the first i + 1 effects are present.
     for (std::size_t i = 0; i < snapshots.size(); ++i) {
         const Snapshot& s = snapshots[i];
-        const bool flags[] = {s.viewAttached,  s.channelRead,   s.designSet,       s.intervalSet,
-                              s.metricsSet,    s.stringsLoaded, s.archiveLoaded,   s.soundsPreloaded,
-                              s.powerStarted,  s.splashRequested};
+        const bool flags[] = {s.viewAttached,  s.channelRead,   s.designSet,       s.intervalSet,  s.metricsSet,
+                              s.stringsLoaded, s.archiveLoaded, s.soundsPreloaded, s.powerStarted, s.splashRequested};
         for (std::size_t k = 0; k < std::size(flags); ++k)
             EXPECT_EQ(flags[k], k <= i) << "after step " << order[i] << ", effect of " << expected[k];
     }

@@ -23,7 +23,10 @@ using namespace zrtest;
 namespace {
 
 // Stands in for the hub, whose screen these tests only open.
-CBaseLayer* makeHubStandIn() { return zen::createObject<CBaseLayer>(); }
+CBaseLayer* makeHubStandIn()
+{
+    return zen::createObject<CBaseLayer>();
+}
 
 class OpeningTest : public AppTestBase {
 protected:

@@ -42,7 +42,10 @@ CBaseLayer* makeProbe()
     return layer;
 }
 
-CBaseLayer* makeNothing() { return nullptr; }
+CBaseLayer* makeNothing()
+{
+    return nullptr;
+}
 
 class SceneManagerTest : public AppTestBase {
 protected:
@@ -257,11 +260,21 @@ TEST_F(SceneManagerTest, TheBuiltInTableKnowsTheOpeningScreens)
 TEST(SceneNames, MapDevelopmentNamesToTags)
 {
     const std::pair<const char*, SceneTag> cases[] = {
-        {"splash", SCENE_SPLASH},      {"entrance", SCENE_ENTRANCE},       {"game", SCENE_GAME},
-        {"ready", SCENE_GAME_SHOP},    {"game_shop", SCENE_GAME_SHOP},     {"closing", SCENE_CLOSING},
-        {"select_actor", SCENE_SELECT_ACTOR}, {"rank_list", SCENE_RANK_LIST}, {"hub", SCENE_RANK_LIST},
-        {"person_info", SCENE_PERSON_INFO},  {"pet", SCENE_PET},         {"pet_fusion", SCENE_PET_FUSION},
-        {"pet_property", SCENE_PET_PROPERTY}, {"story", SCENE_STORY},    {"lottery", SCENE_LOTTERY},
+        {"splash", SCENE_SPLASH},
+        {"entrance", SCENE_ENTRANCE},
+        {"game", SCENE_GAME},
+        {"ready", SCENE_GAME_SHOP},
+        {"game_shop", SCENE_GAME_SHOP},
+        {"closing", SCENE_CLOSING},
+        {"select_actor", SCENE_SELECT_ACTOR},
+        {"rank_list", SCENE_RANK_LIST},
+        {"hub", SCENE_RANK_LIST},
+        {"person_info", SCENE_PERSON_INFO},
+        {"pet", SCENE_PET},
+        {"pet_fusion", SCENE_PET_FUSION},
+        {"pet_property", SCENE_PET_PROPERTY},
+        {"story", SCENE_STORY},
+        {"lottery", SCENE_LOTTERY},
     };
     for (const auto& [name, tag] : cases) {
         SceneTag found = SCENE_NONE;

@@ -20,15 +20,18 @@ namespace {
 
 // Every screen tag of the game's enumeration; 5, 6 and SCENE_NONE name no screen.
 constexpr SceneTag kScreenTags[] = {
-    SCENE_SPLASH,    SCENE_ENTRANCE, SCENE_GAME,       SCENE_GAME_SHOP,  SCENE_CLOSING,
-    SCENE_SELECT_ACTOR, SCENE_RANK_LIST, SCENE_PERSON_INFO, SCENE_PET, SCENE_PET_FUSION,
-    SCENE_PET_PROPERTY, SCENE_STORY,  SCENE_LOTTERY,
+    SCENE_SPLASH,       SCENE_ENTRANCE,  SCENE_GAME,        SCENE_GAME_SHOP, SCENE_CLOSING,
+    SCENE_SELECT_ACTOR, SCENE_RANK_LIST, SCENE_PERSON_INFO, SCENE_PET,       SCENE_PET_FUSION,
+    SCENE_PET_PROPERTY, SCENE_STORY,     SCENE_LOTTERY,
 };
 
 // A plain screen that stands in for the hub.
 class StandInHub : public CBaseLayer {};
 
-CBaseLayer* makeStandInHub() { return zen::createObject<StandInHub>(); }
+CBaseLayer* makeStandInHub()
+{
+    return zen::createObject<StandInHub>();
+}
 
 bool notBuiltYet(SceneTag tag)
 {
@@ -70,9 +73,8 @@ TEST_F(SceneTableTest, EveryScreenTagHasAFactoryOrIsNotBuiltYetNeverBoth)
 
 TEST_F(SceneTableTest, EveryDevelopmentNameOpensATagOfTheTable)
 {
-    for (const char* name : {"splash", "entrance", "game", "ready", "game_shop", "closing", "select_actor",
-                             "rank_list", "hub", "person_info", "pet", "pet_fusion", "pet_property", "story",
-                             "lottery"}) {
+    for (const char* name : {"splash", "entrance", "game", "ready", "game_shop", "closing", "select_actor", "rank_list",
+                             "hub", "person_info", "pet", "pet_fusion", "pet_property", "story", "lottery"}) {
         SceneTag tag = SCENE_NONE;
         ASSERT_TRUE(CSceneManager::tagForName(name, tag)) << name;
         EXPECT_TRUE(manager()->hasFactory(tag) || notBuiltYet(tag)) << name;
@@ -178,7 +180,8 @@ TEST_F(SceneTableTest, WithoutAnyHomeScreenNothingChanges)
     manager()->setFactory(SCENE_PET, nullptr);
     manager()->runSceneByTag(SCENE_PET, true);
     settle();
-    EXPECT_EQ(logs, std::vector<std::string>{"No screen is registered for scene tag 10 (pet), nor for the home screen."});
+    EXPECT_EQ(logs,
+              std::vector<std::string>{"No screen is registered for scene tag 10 (pet), nor for the home screen."});
     EXPECT_EQ(manager()->getCurrentSceneTag(), SCENE_STORY);
     EXPECT_EQ(zen::Director::getInstance()->getRunningScene(), shown);
     EXPECT_TRUE(manager()->getSceneRecord().empty());

@@ -75,10 +75,9 @@ const std::string kGameKey("Kp9wHarbenZ5x6\0\0", 16);
 std::string encrypt(const std::string& plain, const std::string& key = kGameKey)
 {
     uint32_t outLength = 99;
-    unsigned char* out = ArchiveCrypto::encryptXXTEA(reinterpret_cast<const unsigned char*>(plain.data()),
-                                                     static_cast<uint32_t>(plain.size()),
-                                                     reinterpret_cast<const unsigned char*>(key.data()),
-                                                     static_cast<uint32_t>(key.size()), &outLength);
+    unsigned char* out = ArchiveCrypto::encryptXXTEA(
+        reinterpret_cast<const unsigned char*>(plain.data()), static_cast<uint32_t>(plain.size()),
+        reinterpret_cast<const unsigned char*>(key.data()), static_cast<uint32_t>(key.size()), &outLength);
     EXPECT_NE(out, nullptr);
     std::string result(reinterpret_cast<const char*>(out), outLength);
     std::free(out);
@@ -89,10 +88,9 @@ std::string encrypt(const std::string& plain, const std::string& key = kGameKey)
 std::string decrypt(const std::string& cipher, bool& ok, const std::string& key = kGameKey)
 {
     uint32_t outLength = 99;
-    unsigned char* out = ArchiveCrypto::decryptXXTEA(reinterpret_cast<const unsigned char*>(cipher.data()),
-                                                     static_cast<uint32_t>(cipher.size()),
-                                                     reinterpret_cast<const unsigned char*>(key.data()),
-                                                     static_cast<uint32_t>(key.size()), &outLength);
+    unsigned char* out = ArchiveCrypto::decryptXXTEA(
+        reinterpret_cast<const unsigned char*>(cipher.data()), static_cast<uint32_t>(cipher.size()),
+        reinterpret_cast<const unsigned char*>(key.data()), static_cast<uint32_t>(key.size()), &outLength);
     ok = out != nullptr;
     if (!out) {
         EXPECT_EQ(outLength, 0u);

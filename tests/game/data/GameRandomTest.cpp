@@ -107,15 +107,15 @@ struct WeightedCase {
 TEST(GameRandom, WeightedChoiceTakesTheFirstRunningSumAboveTheTruncatedTarget)
 {
     const std::vector<WeightedCase> cases = {
-        {{10, 0, 5}, 0.0, 0},      // target 0
-        {{10, 0, 5}, 0.6, 0},      // target 9: 10 > 9
-        {{10, 0, 5}, 0.67, 2},     // target 10: running 10, 10, 15; the zero weight is never chosen
-        {{10, 0, 5}, 0.999, 2},    // target 14
-        {{0, 0, 7}, 0.0, 2},       // leading zero weights are skipped
-        {{1, 1, 1, 1}, 0.5, 2},    // target 2
-        {{0, 0, 0}, 0.3, -1},      // nothing to choose
+        {{10, 0, 5}, 0.0, 0},   // target 0
+        {{10, 0, 5}, 0.6, 0},   // target 9: 10 > 9
+        {{10, 0, 5}, 0.67, 2},  // target 10: running 10, 10, 15; the zero weight is never chosen
+        {{10, 0, 5}, 0.999, 2}, // target 14
+        {{0, 0, 7}, 0.0, 2},    // leading zero weights are skipped
+        {{1, 1, 1, 1}, 0.5, 2}, // target 2
+        {{0, 0, 0}, 0.3, -1},   // nothing to choose
         {{}, 0.3, -1},
-        {{-5, 10}, 0.5, 1},        // total 5, target 2: running -5, 5
+        {{-5, 10}, 0.5, 1},                  // total 5, target 2: running -5, 5
         {{2147483647, 2147483647}, 0.75, 1}, // the running sum must not overflow
     };
     for (const auto& c : cases) {

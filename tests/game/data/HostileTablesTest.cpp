@@ -78,7 +78,11 @@ void exerciseLookups(CArchiveUtil& a)
 
 class HostileTables : public zrtest::GuardedTest {
 protected:
-    void SetUp() override { GuardedTest::SetUp(); zen::setLogSink([](const std::string&) {}); }
+    void SetUp() override
+    {
+        GuardedTest::SetUp();
+        zen::setLogSink([](const std::string&) {});
+    }
     void TearDown() override
     {
         zen::setLogSink(nullptr);
@@ -92,14 +96,26 @@ protected:
 
 TEST_F(HostileTables, ValuesOfEveryKindInEveryField)
 {
-    const char* keys[] = {"id", "stage", "attribute", "hp", "drop", "mainIds", "attackMode", "styles",
-                          "attributes", "typeWeight", "type", "rarity", "style", "attr_type", "advanceType",
-                          "maxLv", "initConsume", "consumeInc", "level", "startTime", "endTime", "bulletAttr",
-                          "bossAttr", "damageBuff", "unique", "invincible", "magnetForce", "startWave"};
-    const Json values[] = {Json(nullptr), Json(true), Json(1e308), Json(-1e308), Json(18446744073709551615ull),
-                           Json(INT64_MIN), Json(INT_MAX), Json(INT_MIN), Json(-1), Json(""),
-                           Json(";;;,,,;"), Json("99999999999999999999,-99999999999999999999;1"),
-                           Json("-2147483648,2147483647"), Json::array({1, 2}), Json::object()};
+    const char* keys[] = {"id",         "stage",      "attribute",   "hp",         "drop",        "mainIds",
+                          "attackMode", "styles",     "attributes",  "typeWeight", "type",        "rarity",
+                          "style",      "attr_type",  "advanceType", "maxLv",      "initConsume", "consumeInc",
+                          "level",      "startTime",  "endTime",     "bulletAttr", "bossAttr",    "damageBuff",
+                          "unique",     "invincible", "magnetForce", "startWave"};
+    const Json values[] = {Json(nullptr),
+                           Json(true),
+                           Json(1e308),
+                           Json(-1e308),
+                           Json(18446744073709551615ull),
+                           Json(INT64_MIN),
+                           Json(INT_MAX),
+                           Json(INT_MIN),
+                           Json(-1),
+                           Json(""),
+                           Json(";;;,,,;"),
+                           Json("99999999999999999999,-99999999999999999999;1"),
+                           Json("-2147483648,2147483647"),
+                           Json::array({1, 2}),
+                           Json::object()};
     for (const Json& value : values) {
         Json row = Json::object();
         for (const char* key : keys)
@@ -154,9 +170,15 @@ TEST_F(HostileTables, MangledShippedFiles)
             for (int edits = 1 + static_cast<int>(next() % 4); edits > 0 && !text.empty(); --edits) {
                 const std::size_t at = next() % text.size();
                 switch (next() % 3) {
-                case 0: text[at] = static_cast<char>(next()); break;
-                case 1: text.erase(at, 1 + next() % 8); break;
-                default: text.insert(at, text.substr(at, 1 + next() % 16)); break;
+                case 0:
+                    text[at] = static_cast<char>(next());
+                    break;
+                case 1:
+                    text.erase(at, 1 + next() % 8);
+                    break;
+                default:
+                    text.insert(at, text.substr(at, 1 + next() % 16));
+                    break;
                 }
             }
             Json root;

@@ -128,10 +128,10 @@ TEST_F(ProgressionRules, HeroExperienceLevelsUpAndRefillsPowerOnlyOnALevelGained
         {ACTOR_MAN, 0, 50, 100, 1, 50, true},
         {ACTOR_MAN, 0, 50, 1000, 1, 200, true}, // the last level keeps a full bar
         {ACTOR_MAN, 0, 50, 30, 0, 80, false},
-        {ACTOR_MAN, 0, 50, 50, 1, 0, true},     // reaching the need exactly levels up
+        {ACTOR_MAN, 0, 50, 50, 1, 0, true}, // reaching the need exactly levels up
         {ACTOR_MAN, 0, 50, 0, 0, 50, false},
         {ACTOR_MAN, 0, 50, -20, 0, 50, false},
-        {ACTOR_WOMAN, 0, 0, 65, 3, 5, true},    // 10 + 20 + 30 across three levels
+        {ACTOR_WOMAN, 0, 0, 65, 3, 5, true}, // 10 + 20 + 30 across three levels
         {ACTOR_WOMAN, 1, 15, 2147483647, 3, 40, true},
         {ACTOR_WOMAN2, 0, 1, 100, 0, 5, false}, // a single level: the bar fills, no level is gained
     };
@@ -215,8 +215,7 @@ TEST_F(ProgressionRules, RelayNeedsASpareHeroThatIsNotInPlay)
 TEST_F(ProgressionRules, StoredBlessingsOutsideZeroToSixReadAsNone)
 {
     for (int stored : {-1, 7, 8, 100, -2147483647 - 1})
-        EXPECT_EQ((archive->setConsumePropCount(CONSUME_BLESS, stored), archive->getBlessProp()), BLESS_NONE)
-            << stored;
+        EXPECT_EQ((archive->setConsumePropCount(CONSUME_BLESS, stored), archive->getBlessProp()), BLESS_NONE) << stored;
     for (int stored = 0; stored <= 6; ++stored)
         EXPECT_EQ((archive->setConsumePropCount(CONSUME_BLESS, stored), archive->getBlessProp()),
                   static_cast<BlessType>(stored));
@@ -303,7 +302,7 @@ TEST_F(ProgressionRules, FusionIsRefusedUnlessBothPetsQualify)
     loadTable(&CArchiveUtil::loadPetExpDataFromJson, "[10, 20, -1, 40, 50]");
     ownPet(1, 2, -1); // on the gate
     ownPet(2, 2, -1);
-    ownPet(3, 1, 4);  // an ordinary level
+    ownPet(3, 1, 4); // an ordinary level
     ownPet(4, 1, 0);
     ownPet(5, 3, 0);
     ownPet(6, 4, -1); // the top level
@@ -314,8 +313,8 @@ TEST_F(ProgressionRules, FusionIsRefusedUnlessBothPetsQualify)
         int kept, consumed;
         bool fused;
     };
-    for (Case c : {Case{1, 1, false}, Case{1, 99, false}, Case{99, 1, false}, Case{3, 4, false},
-                   Case{1, 5, false}, Case{8, 9, false}, Case{6, 7, true}, Case{1, 2, true}}) {
+    for (Case c : {Case{1, 1, false}, Case{1, 99, false}, Case{99, 1, false}, Case{3, 4, false}, Case{1, 5, false},
+                   Case{8, 9, false}, Case{6, 7, true}, Case{1, 2, true}}) {
         SCOPED_TRACE(testing::Message() << c.kept << " <- " << c.consumed);
         const int levelBefore = archive->getPetLevel(c.kept);
         EXPECT_EQ(archive->compoundPet(c.kept, c.consumed), c.fused);

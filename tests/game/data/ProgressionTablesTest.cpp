@@ -34,7 +34,11 @@ TEST_F(ProgressionTables, HeroExperienceArraysGiveMaxLevelsAndNeeds)
     EXPECT_EQ(archive->getMaxLevel(ACTOR_WOMAN), 0);
     EXPECT_EQ(archive->getMaxLevel(ACTOR_WOMAN2), 1);
     EXPECT_EQ(archive->getMaxLevel(ACTOR_COUNT), -1);
-    struct Case { ActorType actor; int level; int need; };
+    struct Case {
+        ActorType actor;
+        int level;
+        int need;
+    };
     for (const Case& c : {Case{ACTOR_MAN, 1, 200}, Case{ACTOR_MAN, 2, 300}, Case{ACTOR_MAN, 3, 0},
                           Case{ACTOR_MAN, -1, 0}, Case{ACTOR_WOMAN, 0, 50}, Case{ACTOR_WOMAN2, 2, 0}})
         EXPECT_EQ(archive->expOfLevel(c.actor, c.level), c.need) << c.actor << " at " << c.level;
@@ -61,9 +65,12 @@ TEST_F(ProgressionTables, PetExperienceGatesAndTheTopLevel)
 {
     EXPECT_EQ(archive->petExpOfLevel(0), -2); // no table
     load(&CArchiveUtil::loadPetExpDataFromJson, "[10, 20, -1, 40, 50]");
-    struct Case { int level; int need; };
-    for (const Case& c : {Case{0, 10}, Case{1, 20}, Case{2, -1}, Case{3, 40}, Case{4, -2}, Case{5, -2},
-                          Case{-1, -2}, Case{INT_MAX, -2}, Case{INT_MIN, -2}})
+    struct Case {
+        int level;
+        int need;
+    };
+    for (const Case& c : {Case{0, 10}, Case{1, 20}, Case{2, -1}, Case{3, 40}, Case{4, -2}, Case{5, -2}, Case{-1, -2},
+                          Case{INT_MAX, -2}, Case{INT_MIN, -2}})
         EXPECT_EQ(archive->petExpOfLevel(c.level), c.need) << c.level;
     load(&CArchiveUtil::loadPetExpDataFromJson, R"([10, "gate", 30])");
     EXPECT_EQ(archive->petExpOfLevel(1), 0);
@@ -80,14 +87,14 @@ TEST_F(ProgressionTables, AdvanceValuesUseTheLevelLimitedToMaxLvButThePriceDoesN
     std::vector<float> values{42};
     archive->getAdvanceData(ACTOR_WOMAN, ADVANCE_BULLET, values);
     ASSERT_EQ(values.size(), 3u);
-    EXPECT_FLOAT_EQ(values[0], 20.0f);          // 10 + 5 x 2
+    EXPECT_FLOAT_EQ(values[0], 20.0f); // 10 + 5 x 2
     EXPECT_FLOAT_EQ(values[1], 0.2f - 0.05f);
-    EXPECT_FLOAT_EQ(values[2], 250.5f * 6);     // consumeInc x (1 + L)
+    EXPECT_FLOAT_EQ(values[2], 250.5f * 6);                                     // consumeInc x (1 + L)
     EXPECT_EQ(archive->advanceLevelupPrice(ACTOR_WOMAN, ADVANCE_BULLET), 2253); // 500 + 7 x 250.5, truncated
 
     archive->setAdvanceLevel(ACTOR_WOMAN, ADVANCE_BULLET, -3);
     archive->getAdvanceData(ACTOR_WOMAN, ADVANCE_BULLET, values);
-    EXPECT_FLOAT_EQ(values[0], 10.0f);          // limited to 0
+    EXPECT_FLOAT_EQ(values[0], 10.0f);                                          // limited to 0
     EXPECT_EQ(archive->advanceLevelupPrice(ACTOR_WOMAN, ADVANCE_BULLET), -251); // 500 - 751.5 toward zero
 
     const AdvanceData* slow = archive->findAdvanceData(ACTOR_MAN, ADVANCE_SLOW);

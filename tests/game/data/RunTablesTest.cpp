@@ -19,7 +19,11 @@ protected:
         const Json root = Json::parse(text);
         (archive.get()->*loader)(&root);
     }
-    void TearDown() override { CArchiveUtil::GlobalConfig = GlobalConfigData{}; GuardedTest::TearDown(); }
+    void TearDown() override
+    {
+        CArchiveUtil::GlobalConfig = GlobalConfigData{};
+        GuardedTest::TearDown();
+    }
 
     std::unique_ptr<CArchiveUtil> archive = std::make_unique<CArchiveUtil>();
 };
@@ -35,8 +39,8 @@ TEST_F(RunTables, GlobalConfigReadsOnlyTheFirstRowAndDefaultsMissingKeys)
     EXPECT_FLOAT_EQ(c.magnetForce, 600);
     EXPECT_TRUE(c.invincible);
     EXPECT_EQ(c.explodeSize, 4);
-    EXPECT_EQ(c.playerOffset, 50);       // a string is not a number: default
-    EXPECT_EQ(c.bossAttackOffset, 860);  // the second row is never read
+    EXPECT_EQ(c.playerOffset, 50);      // a string is not a number: default
+    EXPECT_EQ(c.bossAttackOffset, 860); // the second row is never read
     EXPECT_FLOAT_EQ(c.pixelToDistant, 10);
     EXPECT_FLOAT_EQ(c.bossArticleForceUpMax, 2);
     EXPECT_EQ(c.playerBulletSpeed, 1000);
@@ -57,7 +61,7 @@ TEST_F(RunTables, AttributeRestrictionSkipsOutOfRangePairsAndKeepsTheLastOfAPair
              {"bulletAttr": 5, "bossAttr": 4},
              {"damageBuff": 1.25}])");
     EXPECT_FLOAT_EQ(archive->getAttributeRestriction(BULLET_ATTR_FIRE, MONSTER_ATTR_1), 1.8f);
-    EXPECT_FLOAT_EQ(archive->getAttributeRestriction(BULLET_ATTR_DARK, MONSTER_ATTR_4), 1.0f); // default buff
+    EXPECT_FLOAT_EQ(archive->getAttributeRestriction(BULLET_ATTR_DARK, MONSTER_ATTR_4), 1.0f);  // default buff
     EXPECT_FLOAT_EQ(archive->getAttributeRestriction(BULLET_ATTR_NONE, MONSTER_ATTR_1), 1.25f); // default keys 1, 1
     EXPECT_FLOAT_EQ(archive->getAttributeRestriction(BULLET_ATTR_WATER, MONSTER_ATTR_2), 0.0f); // not listed
     // Values outside the table never read it.
@@ -188,7 +192,11 @@ TEST_F(RunTables, BossLookupGivesTheExactRowThenTheLastStageRowOfTheAttribute)
 {
     const Json rows = twelveBosses();
     archive->loadBossDataFromJson(&rows);
-    struct Case { int stage; MonsterAttr attr; int hp; };
+    struct Case {
+        int stage;
+        MonsterAttr attr;
+        int hp;
+    };
     for (const Case& c : {Case{1, MONSTER_ATTR_1, 101}, Case{2, MONSTER_ATTR_2, 202}, Case{2, MONSTER_ATTR_4, 204},
                           Case{3, MONSTER_ATTR_2, 302}, Case{9, MONSTER_ATTR_2, 302}, Case{9, MONSTER_ATTR_1, 301}}) {
         const BossData* b = archive->getBossData(c.stage, c.attr);
@@ -266,7 +274,10 @@ TEST_F(RunTables, KillRankIsTheFirstRowHoldingTheTimeElseCountMinusOne)
     EXPECT_EQ(archive->getKillBossRank(10), -1); // no rows
     load(&CArchiveUtil::loadBossRankDataFromJson,
          R"([{"level": 1, "startTime": 0, "endTime": 30}, {"level": 2, "startTime": 30, "endTime": 60}])");
-    struct Case { float seconds; int rank; };
+    struct Case {
+        float seconds;
+        int rank;
+    };
     for (const Case& c : {Case{30, 1}, Case{30.5f, 2}, Case{0, 1}, Case{100, 1}, Case{60, 2}, Case{-3, 1}})
         EXPECT_EQ(archive->getKillBossRank(c.seconds), c.rank) << c.seconds;
 

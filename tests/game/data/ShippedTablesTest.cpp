@@ -90,9 +90,8 @@ TEST_F(ShippedTables, EveryRowHasExactlyTheKeysOfItsTable)
     expectRowsWithKeys("global.json",
                        {"pixelToDistant", "magnetForce", "articleForceUp", "articleForceHorizontal",
                         "bossArticleForceUpMin", "bossArticleForceUpMax", "bossArticleForceHorizontal",
-                        "articleGravity", "invincible", "explodeSize", "explodeInterval", "lineDelay",
-                        "lineInterval", "blinkInterval", "bossDisappearTime", "playerOffset",
-                        "playerBulletSpeed", "bossAttackOffset"});
+                        "articleGravity", "invincible", "explodeSize", "explodeInterval", "lineDelay", "lineInterval",
+                        "blinkInterval", "bossDisappearTime", "playerOffset", "playerBulletSpeed", "bossAttackOffset"});
     expectRowsWithKeys("attribute.json", {"bulletAttr", "bossAttr", "damageBuff"});
     expectRowsWithKeys("stage.json",
                        {"stage", "missileGroupRangeMin", "missileGroupRangeMax", "missileGroupPositionOffset",
@@ -106,17 +105,14 @@ TEST_F(ShippedTables, EveryRowHasExactlyTheKeysOfItsTable)
     expectRowsWithKeys("boss.json",
                        {"stage", "attribute", "hp", "score", "exp", "bossAppearDistant", "bossAppearOffset",
                         "bossMissile", "bossLevelMin", "bossLevelMax", "speed", "monsterSpeed", "drop"});
-    expectRowsWithKeys("boss_attack.json",
-                       {"state", "startTime", "endTime", "attackMode", "attackInterval", "loopInterval",
-                        "bulletSpeed"});
+    expectRowsWithKeys("boss_attack.json", {"state", "startTime", "endTime", "attackMode", "attackInterval",
+                                            "loopInterval", "bulletSpeed"});
     expectRowsWithKeys("boss_rank.json", {"level", "startTime", "endTime"});
     expectRowsWithKeys("article.json", {"id", "parameter1", "parameter2", "unique"});
-    expectRowsWithKeys("advance.json",
-                       {"id", "advanceType", "advanceable", "base1", "advance1", "base2", "advance2", "maxLv",
-                        "initConsume", "consumeInc"});
-    expectRowsWithKeys("pet.json",
-                       {"type", "rarity", "styles", "attributes", "bulletSpeed", "baseAttackRate",
-                        "incAttackRate", "baseDamage", "incDamage", "abilityProb"});
+    expectRowsWithKeys("advance.json", {"id", "advanceType", "advanceable", "base1", "advance1", "base2", "advance2",
+                                        "maxLv", "initConsume", "consumeInc"});
+    expectRowsWithKeys("pet.json", {"type", "rarity", "styles", "attributes", "bulletSpeed", "baseAttackRate",
+                                    "incAttackRate", "baseDamage", "incDamage", "abilityProb"});
     expectRowsWithKeys("pet_gen.json", {"mode", "normalWeight", "rareWeight", "typeWeight"});
     expectRowsWithKeys("shop.json", {"index", "title", "describe", "price"});
     expectRowsWithKeys("pet_introduce.json", {"style", "rarity", "name", "type", "introduce"});
@@ -150,8 +146,9 @@ TEST_F(ShippedTables, NoRowIsSkipped)
         const int b = row["bulletAttr"], m = row["bossAttr"];
         EXPECT_TRUE(b >= 1 && b <= 5 && m >= 1 && m <= 4);
         EXPECT_TRUE(pairs.emplace(b, m).second) << b << "," << m;
-        EXPECT_FLOAT_EQ(archive->getAttributeRestriction(static_cast<BulletAttr>(b - 1), static_cast<MonsterAttr>(m - 1)),
-                        row["damageBuff"].get<float>());
+        EXPECT_FLOAT_EQ(
+            archive->getAttributeRestriction(static_cast<BulletAttr>(b - 1), static_cast<MonsterAttr>(m - 1)),
+            row["damageBuff"].get<float>());
     }
     EXPECT_EQ(pairs.size(), 20u);
 }
@@ -357,8 +354,10 @@ TEST_F(ShippedTables, PetTypesEggsAndDescriptionsAgree)
         EXPECT_EQ(egg->typeWeight.size(), static_cast<std::size_t>(PET_BULLET_TYPE_COUNT));
         EXPECT_GT(egg->normalWeight + egg->rareWeight, 0);
     }
-    EXPECT_GT(archive->findPetGenData(1)->rareWeight * 100 / (archive->findPetGenData(1)->normalWeight + archive->findPetGenData(1)->rareWeight),
-              archive->findPetGenData(0)->rareWeight * 100 / (archive->findPetGenData(0)->normalWeight + archive->findPetGenData(0)->rareWeight))
+    EXPECT_GT(archive->findPetGenData(1)->rareWeight * 100 /
+                  (archive->findPetGenData(1)->normalWeight + archive->findPetGenData(1)->rareWeight),
+              archive->findPetGenData(0)->rareWeight * 100 /
+                  (archive->findPetGenData(0)->normalWeight + archive->findPetGenData(0)->rareWeight))
         << "the advanced egg gives rare pets more often";
     for (int a = 0; a < BULLET_ATTR_COUNT; ++a) {
         const AttrIntroduce* intro = archive->getAttrIntroduce(static_cast<BulletAttr>(a));

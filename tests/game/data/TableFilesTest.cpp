@@ -12,8 +12,16 @@ namespace {
 
 class TableFiles : public zrtest::GuardedTest {
 protected:
-    void SetUp() override { GuardedTest::SetUp(); saved = zen::FileUtils::instance().getAssetRoot(); }
-    void TearDown() override { zen::FileUtils::instance().setAssetRoot(saved); GuardedTest::TearDown(); }
+    void SetUp() override
+    {
+        GuardedTest::SetUp();
+        saved = zen::FileUtils::instance().getAssetRoot();
+    }
+    void TearDown() override
+    {
+        zen::FileUtils::instance().setAssetRoot(saved);
+        GuardedTest::TearDown();
+    }
     static void useRoot(const char* folder)
     {
         zen::FileUtils::instance().setAssetRoot(std::string(ZR_TEST_FIXTURES) + "/data_tables/" + folder);

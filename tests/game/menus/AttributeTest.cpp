@@ -21,7 +21,10 @@ namespace {
 /// Counts "diamond_change" notifications.
 class DiamondWatcher : public zen::Ref {
 public:
-    DiamondWatcher() { zen::NotificationCenter::getInstance()->addObserver(this, &DiamondWatcher::seen, "diamond_change"); }
+    DiamondWatcher()
+    {
+        zen::NotificationCenter::getInstance()->addObserver(this, &DiamondWatcher::seen, "diamond_change");
+    }
     ~DiamondWatcher() override { zen::NotificationCenter::getInstance()->removeAllObservers(this); }
     void seen(zen::Ref*) { ++count; }
     int count = 0;
@@ -169,7 +172,9 @@ TEST_F(AttributeTest, TheDescriptionPageOpensAboveAndClosesBackToTheAttributePag
     ASSERT_NE(describe, nullptr);
     EXPECT_EQ(describe->getZOrder(), CAttribute::kZOrder);
     const auto& children = runningScene()->getChildren();
-    const auto at = [&](const zen::Node* n) { return std::find(children.begin(), children.end(), n) - children.begin(); };
+    const auto at = [&](const zen::Node* n) {
+        return std::find(children.begin(), children.end(), n) - children.begin();
+    };
     EXPECT_LT(at(m_pPanel), at(page));
     EXPECT_LT(at(page), at(describe));
     for (int i = 0; i < CAttributeDescribe::kPictureCount; ++i)

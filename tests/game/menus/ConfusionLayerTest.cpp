@@ -42,10 +42,7 @@ protected:
         archive()->setTempSelectPet(1);
     }
 
-    ConfusionLayer* open()
-    {
-        return openScene(SCENE_PET_FUSION) ? mainLayerAs<ConfusionLayer>() : nullptr;
-    }
+    ConfusionLayer* open() { return openScene(SCENE_PET_FUSION) ? mainLayerAs<ConfusionLayer>() : nullptr; }
 
     /// Presses candidate `id`, then the box's ok (or cancel) button.
     void fuse(ConfusionLayer* fusion, int id, bool ok = true)

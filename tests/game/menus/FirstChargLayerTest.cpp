@@ -129,7 +129,7 @@ TEST_F(FirstChargeTest, TheGiftIsGrantedOnceAndSaved)
     EXPECT_EQ(saved["consume"]["decelerate"], 1);
     EXPECT_EQ(saved["consume"]["sprint"], 1);
 
-    ASSERT_TRUE(tapBox(false)); // the one button of an ok box
+    ASSERT_TRUE(tapBox(false));    // the one button of an ok box
     tap(offer->getStateButton(2)); // disabled
     offer->onReward(nullptr);      // and no second gift by any other way
     EXPECT_EQ(a->getDiamond(), 3);

@@ -103,8 +103,10 @@ TEST_F(ShopTest, BuyingAPropTakesItsPriceAddsOneAndKeepsBothOnDisk)
         int cell;
         ConsumePropType prop;
         const char* key;
-    } cases[] = {{2, CONSUME_LIGHT, "light"},     {3, CONSUME_DECELERATE, "decelerate"},
-                 {5, CONSUME_SPRINT, "sprint"},   {6, CONSUME_DIE_SPRINT, "dieSprint"},
+    } cases[] = {{2, CONSUME_LIGHT, "light"},
+                 {3, CONSUME_DECELERATE, "decelerate"},
+                 {5, CONSUME_SPRINT, "sprint"},
+                 {6, CONSUME_DIE_SPRINT, "dieSprint"},
                  {7, CONSUME_RELAY, "relay"}};
     setGold(5000);
     CGameShopLayer* shop = openShop();

@@ -44,8 +44,8 @@ TEST_F(HeroScreensPictureTest, TheSelectionShowsALockedHeroGreyAndTheBoughtHeroI
     // The same picture point is darker while the hero is locked.
     const zen::Color4B greyHero = pixelIn(locked, select->getHeroPicture(), 0.5f, 0.55f);
     const zen::Color4B whiteHero = pixelIn(bought, select->getHeroPicture(), 0.5f, 0.55f);
-    EXPECT_LT(brightness(greyHero) * 10, brightness(whiteHero) * 8) << testing::PrintToString(greyHero) << " vs "
-                                                                     << testing::PrintToString(whiteHero);
+    EXPECT_LT(brightness(greyHero) * 10, brightness(whiteHero) * 8)
+        << testing::PrintToString(greyHero) << " vs " << testing::PrintToString(whiteHero);
     EXPECT_TRUE(greenish(pixelIn(bought, select->getSelectButton(), 0.1f, 0.5f)));
     EXPECT_TRUE(logs.empty()) << logs.front();
 }

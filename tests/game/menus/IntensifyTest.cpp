@@ -109,7 +109,8 @@ TEST_F(IntensifyTest, AnotherHeroGetsItsOwnSlots)
     archive()->setActorLocked(ACTOR_WOMAN, false);
     archive()->setFirstActor(ACTOR_WOMAN);
     zen::Json rows;
-    ASSERT_TRUE(zen::parseJson(R"([{"id": 2, "advanceType": 8, "advanceable": 1, "maxLv": 8, "initConsume": 90}])", rows));
+    ASSERT_TRUE(
+        zen::parseJson(R"([{"id": 2, "advanceType": 8, "advanceable": 1, "maxLv": 8, "initConsume": 90}])", rows));
     archive()->loadAdvanceDataFromJson(&rows);
     CIntensify* panel = open();
     ASSERT_NE(panel, nullptr);
@@ -155,14 +156,13 @@ TEST_P(SlotPrice, ThePriceIsTheFirstPricePlusTheStepPerLevelUpToEight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, SlotPrice,
-    ::testing::Values(PriceCase{"level_0_costs_the_first_price", 0, "500", 0},
-                      PriceCase{"level_3_adds_three_steps", 3, "1250", 3},
-                      PriceCase{"level_7_is_the_last_priced", 7, "2250", 7},
-                      PriceCase{"level_8_shows_the_max_text", 8, nullptr, 8},
-                      PriceCase{"a_level_above_8_still_shows_eight_points", 11, nullptr, 8}),
-    [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, SlotPrice,
+                         ::testing::Values(PriceCase{"level_0_costs_the_first_price", 0, "500", 0},
+                                           PriceCase{"level_3_adds_three_steps", 3, "1250", 3},
+                                           PriceCase{"level_7_is_the_last_priced", 7, "2250", 7},
+                                           PriceCase{"level_8_shows_the_max_text", 8, nullptr, 8},
+                                           PriceCase{"a_level_above_8_still_shows_eight_points", 11, nullptr, 8}),
+                         [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IntensifyTest, YesFromSevenToEightChargesSavesAndTurnsThePriceIntoTheMaxText)
 {
@@ -267,7 +267,7 @@ TEST_F(IntensifyTest, TheChargeFollowsTheStoredLevelAboveEight)
     ASSERT_NE(panel, nullptr);
     float values[3];
     ASSERT_TRUE(panel->getIntensifyData(kBeam, values));
-    EXPECT_FLOAT_EQ(values[0], 6.f);      // shown at level 8
+    EXPECT_FLOAT_EQ(values[0], 6.f); // shown at level 8
     EXPECT_FLOAT_EQ(values[2], 2500.f);
     panel->updateLevel(kBeam);
     EXPECT_EQ(archive()->getGold(), 5000 - (500 + 250 * 9));

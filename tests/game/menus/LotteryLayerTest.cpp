@@ -77,8 +77,14 @@ protected:
     }
 };
 
-bool isPet(int prize) { return CLotteryLayer::isPetPrize(prize); }
-bool isGold(int prize) { return prize == 4; }
+bool isPet(int prize)
+{
+    return CLotteryLayer::isPetPrize(prize);
+}
+bool isGold(int prize)
+{
+    return prize == 4;
+}
 
 // ---- the draw's rules -----------------------------------------------------------------------------
 
@@ -176,13 +182,19 @@ TEST_F(LotteryTest, EachPrizeOfTheRingGrantsWhatItShows)
     constexpr int kNoProp = -1;
     const struct {
         int prize;
-        int prop;  // ConsumePropType granted, or kNoProp
+        int prop; // ConsumePropType granted, or kNoProp
         int gold, diamonds;
         int pets;
     } table[] = {
-        {0, CONSUME_LIGHT, 0, 0, 0},      {2, kNoProp, 0, 0, 1},          {3, kNoProp, 0, 0, 1},
-        {4, kNoProp, 500, 0, 0},          {5, CONSUME_SPRINT, 0, 0, 0},   {6, CONSUME_RELAY, 0, 0, 0},
-        {7, CONSUME_DECELERATE, 0, 0, 0}, {8, CONSUME_DIE_SPRINT, 0, 0, 0}, {9, kNoProp, 0, 1, 0},
+        {0, CONSUME_LIGHT, 0, 0, 0},
+        {2, kNoProp, 0, 0, 1},
+        {3, kNoProp, 0, 0, 1},
+        {4, kNoProp, 500, 0, 0},
+        {5, CONSUME_SPRINT, 0, 0, 0},
+        {6, CONSUME_RELAY, 0, 0, 0},
+        {7, CONSUME_DECELERATE, 0, 0, 0},
+        {8, CONSUME_DIE_SPRINT, 0, 0, 0},
+        {9, kNoProp, 0, 1, 0},
     };
     CLotteryLayer* lottery = open();
     ASSERT_NE(lottery, nullptr);
@@ -193,8 +205,9 @@ TEST_F(LotteryTest, EachPrizeOfTheRingGrantsWhatItShows)
         const int propsBefore[3] = {archive()->getConsumePropCount(CONSUME_LIGHT),
                                     archive()->getConsumePropCount(CONSUME_SPRINT),
                                     archive()->getConsumePropCount(CONSUME_RELAY)};
-        const int propBefore =
-            row.prop == kNoProp ? 0 : archive()->getConsumePropCount(static_cast<ConsumePropType>(row.prop));
+        const int propBefore = row.prop == kNoProp
+                                   ? 0
+                                   : archive()->getConsumePropCount(static_cast<ConsumePropType>(row.prop));
         const int petsBefore = archive()->getOwnPetCount();
 
         tapNode(lottery->getDrawButton(kAdvanced));

@@ -79,7 +79,7 @@ TEST_F(HandBookTest, CollectedKindsAreInColourAndCountedEvenAfterAPetWithoutAnEn
     ownPet(1, 0, false, 0);
     ownPet(2, 2, true, 3);
     ownPet(3, 5, false, 0);
-    ownPet(4, 5, false, 7);  // the same kind again: the lower id stands for it
+    ownPet(4, 5, false, 7); // the same kind again: the lower id stands for it
     ownPet(5, 8, true, 1);
     ownPet(6, 42, false, 0); // beyond the grid
     CPetHandBook* book = showBook();
@@ -90,7 +90,8 @@ TEST_F(HandBookTest, CollectedKindsAreInColourAndCountedEvenAfterAPetWithoutAnEn
         int style;
         bool rare;
         int tag;
-    } entries[] = {{2, true, 2}, {5, false, 3}, {8, true, 5}, {2, false, -1}, {5, true, -1}, {1, false, -1}, {9, true, -1}};
+    } entries[] = {{2, true, 2},  {5, false, 3},  {8, true, 5}, {2, false, -1},
+                   {5, true, -1}, {1, false, -1}, {9, true, -1}};
     for (const auto& e : entries)
         EXPECT_EQ(book->getEntry(entryOf(e.style, e.rare))->getTag(), e.tag) << e.style << (e.rare ? " rare" : "");
 }
@@ -153,7 +154,8 @@ TEST_F(HandBookTest, TheCardOfANormalPetOrOfAKindWithoutIntroduction)
         int style;
         bool rare;
         bool named;
-    } cases[] = {{"a normal pet has no rarity mark", 1, false, true}, {"an unknown kind shows empty texts", 42, false, false}};
+    } cases[] = {{"a normal pet has no rarity mark", 1, false, true},
+                 {"an unknown kind shows empty texts", 42, false, false}};
     for (const auto& c : cases) {
         ScreenFixture::TearDown();
         ScreenFixture::SetUp();

@@ -64,8 +64,8 @@ protected:
     {
         for (int i = 0; i < 180; ++i) {
             zen::Director* director = zen::Director::getInstance();
-            if (CSceneManager::sharedManager()->getCurrentSceneTag() == tag && mainLayer() && !director->getNextScene() &&
-                director->getTouchDispatcher()->isDispatchEvents())
+            if (CSceneManager::sharedManager()->getCurrentSceneTag() == tag && mainLayer() &&
+                !director->getNextScene() && director->getTouchDispatcher()->isDispatchEvents())
                 return true;
             frames(1);
         }

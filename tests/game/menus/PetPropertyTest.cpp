@@ -37,7 +37,7 @@ TEST_F(PetPropertyTest, AFreePetCanGoLeftOrRightAndAFollowingOneCanBeReleased)
 {
     struct Case {
         const char* name;
-        int left, right;  // slots before (the pet is id 3)
+        int left, right; // slots before (the pet is id 3)
         bool leftButton, rightButton, releaseButton;
     };
     const Case cases[] = {
@@ -105,7 +105,8 @@ TEST_F(PetPropertyTest, SellingPaysOnceForAFreePetAndForAFollowingPetThatLeavesI
 {
     for (PetFollowType slot : {PET_FOLLOW_LEFT, PET_FOLLOW_RIGHT}) {
         for (bool following : {false, true}) {
-            SCOPED_TRACE(std::string(following ? "following" : "free") + (slot == PET_FOLLOW_LEFT ? " left" : " right"));
+            SCOPED_TRACE(std::string(following ? "following" : "free") +
+                         (slot == PET_FOLLOW_LEFT ? " left" : " right"));
             archive()->restoreArchive();
             archive()->setFollowPetId(PET_FOLLOW_RIGHT, 0);
             ownFreePet(3, 4);
@@ -167,7 +168,8 @@ TEST_F(PetPropertyTest, TheExperienceBarIsFullWhereTheLevelNeedsNothing)
         int exp, need;
         float percent;
     };
-    const Case cases[] = {{30, 60, 50.f}, {0, 60, 0.f}, {90, 60, 100.f}, {-1, -1, 100.f}, {5, -2, 100.f}, {7, 0, 100.f}};
+    const Case cases[] = {{30, 60, 50.f},  {0, 60, 0.f},   {90, 60, 100.f},
+                          {-1, -1, 100.f}, {5, -2, 100.f}, {7, 0, 100.f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(CPetProperty::expPercent(c.exp, c.need), c.percent) << c.exp << " of " << c.need;
 

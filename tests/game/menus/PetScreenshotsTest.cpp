@@ -27,11 +27,12 @@ protected:
         const int styles[] = {3, 6, 1, 8, 9, 5, 2};
         for (int i = 0; i < 7; ++i) {
             zen::Json pet;
-            ASSERT_TRUE(zen::parseJson("{\"id\": " + std::to_string(i + 1) + ", \"style\": " + std::to_string(styles[i]) +
-                                           ", \"bullet_type\": " + std::to_string(i) + ", \"attr\": " + std::to_string(i % 5) +
-                                           ", \"rare\": " + std::to_string(i % 3 == 1 ? 1 : 0) + ", \"level\": " +
-                                           std::to_string(i * 2) + ", \"exp\": 20}",
-                                       pet));
+            ASSERT_TRUE(
+                zen::parseJson("{\"id\": " + std::to_string(i + 1) + ", \"style\": " + std::to_string(styles[i]) +
+                                   ", \"bullet_type\": " + std::to_string(i) + ", \"attr\": " + std::to_string(i % 5) +
+                                   ", \"rare\": " + std::to_string(i % 3 == 1 ? 1 : 0) +
+                                   ", \"level\": " + std::to_string(i * 2) + ", \"exp\": 20}",
+                               pet));
             archive()->addNewPet(&pet);
         }
         archive()->setPetSlot(10);

@@ -100,8 +100,8 @@ TEST_F(PurchaseTest, PowerPacksCostDiamondsAndMayOverflowTheStock)
         int diamonds, diamondsAfter;
         int powerAfter;
     } cases[] = {
-        {1, 15, 5, 6 + 12},   // 12 power for 10 diamonds
-        {0, 5, 0, 6 + 5},     // the first pack grants its number, not its caption
+        {1, 15, 5, 6 + 12}, // 12 power for 10 diamonds
+        {0, 5, 0, 6 + 5},   // the first pack grants its number, not its caption
         {5, 100, 0, 6 + 200},
     };
     for (const auto& c : cases) {

@@ -59,7 +59,8 @@ protected:
     {
         const zen::Node* panel = set->getPanel();
         const zen::Vec2 lo = panel->convertToWorldSpace(zen::Vec2{0.f, 0.f});
-        const zen::Vec2 hi = panel->convertToWorldSpace(zen::Vec2{panel->getContentSize().width, panel->getContentSize().height});
+        const zen::Vec2 hi = panel->convertToWorldSpace(
+            zen::Vec2{panel->getContentSize().width, panel->getContentSize().height});
         return lo.x >= CDisplay::left && lo.y >= CDisplay::bottom && hi.x <= CDisplay::right && hi.y <= CDisplay::top;
     }
 };
@@ -107,8 +108,8 @@ TEST_F(RankListTest, TheSwitchesFlipTheirSettingAndPersistInTheConfiguration)
 {
     struct Case {
         const char* name;
-        int taps;          // presses of the switch
-        bool music;        // the music switch (else the effects switch)
+        int taps;   // presses of the switch
+        bool music; // the music switch (else the effects switch)
         int bgmOpen, soundOpen;
     };
     const Case cases[] = {

@@ -183,11 +183,10 @@ TEST_P(BuyHero, ALockedHeroCostsFiftyDiamonds)
     EXPECT_EQ(screen->getHeroPicture()->getColor(), kGrey);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Diamonds, BuyHero,
-    ::testing::Values(BuyCase{"too_few_open_the_diamond_screen_after_its_warning", 49, false, 49},
-                      BuyCase{"enough_unlock_at_once_and_save", 60, true, 10}),
-    [](const ::testing::TestParamInfo<BuyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Diamonds, BuyHero,
+                         ::testing::Values(BuyCase{"too_few_open_the_diamond_screen_after_its_warning", 49, false, 49},
+                                           BuyCase{"enough_unlock_at_once_and_save", 60, true, 10}),
+                         [](const ::testing::TestParamInfo<BuyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SelectActorTest, TheMainHeroCanBeNeitherChosenAgainNorMadeTheSpare)
 {
@@ -255,13 +254,13 @@ TEST_P(ChooseHero, SetsTheMainOrTheSpareHeroSavesAndGoesToTheReadyScreen)
     EXPECT_EQ(CSceneManager::sharedManager()->getSceneRecord().back(), SCENE_SELECT_ACTOR);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, ChooseHero,
-    ::testing::Values(ChoiceCase{"another_hero_becomes_the_main_hero", -1, false, 1, -1},
-                      ChoiceCase{"the_spare_chosen_as_main_is_no_longer_the_spare", 1, false, 1, -1},
-                      ChoiceCase{"the_formation_mode_makes_it_the_spare", -1, true, 0, 1},
-                      ChoiceCase{"the_formation_mode_replaces_another_spare", 2, true, 0, 1}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, ChooseHero,
+                         ::testing::Values(ChoiceCase{"another_hero_becomes_the_main_hero", -1, false, 1, -1},
+                                           ChoiceCase{"the_spare_chosen_as_main_is_no_longer_the_spare", 1, false, 1,
+                                                      -1},
+                                           ChoiceCase{"the_formation_mode_makes_it_the_spare", -1, true, 0, 1},
+                                           ChoiceCase{"the_formation_mode_replaces_another_spare", 2, true, 0, 1}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SelectActorTest, TheFormationButtonOnTheSpareHeroShowsNoFrame)
 {

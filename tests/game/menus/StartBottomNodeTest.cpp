@@ -67,11 +67,11 @@ protected:
 
 struct SpendCase {
     const char* name;
-    int power;          // the stock before the start
-    int after;          // the stock after it
-    bool stamped;       // the power time stamp becomes the moment of spending
-    const char* timer;  // the countdown right after the start
-    bool fullMark;      // the full mark right after the start
+    int power;         // the stock before the start
+    int after;         // the stock after it
+    bool stamped;      // the power time stamp becomes the moment of spending
+    const char* timer; // the countdown right after the start
+    bool fullMark;     // the full mark right after the start
 };
 
 void PrintTo(const SpendCase& c, std::ostream* os)
@@ -108,12 +108,11 @@ TEST_P(StartSpends, OnePointIsTakenSavedAndTheCountdownFollows)
     EXPECT_EQ(disk["data"]["last_update_power_time"], c.stamped ? kScreenTestNow : oldStamp);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stocks, StartSpends,
-    ::testing::Values(SpendCase{"FullStockStartsTheClock", 6, 5, true, "8:00", false},
-                      SpendCase{"LastPoint", 1, 0, false, "6:20", false},
-                      SpendCase{"BoughtAboveTheFullStock", 8, 7, false, " ", true}),
-    [](const ::testing::TestParamInfo<SpendCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stocks, StartSpends,
+                         ::testing::Values(SpendCase{"FullStockStartsTheClock", 6, 5, true, "8:00", false},
+                                           SpendCase{"LastPoint", 1, 0, false, "6:20", false},
+                                           SpendCase{"BoughtAboveTheFullStock", 8, 7, false, " ", true}),
+                         [](const ::testing::TestParamInfo<SpendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StartPanelTest, TheMinusOneAnimationBlocksTouchesThenTheRunStartsWithTheMainHero)
 {
@@ -246,7 +245,7 @@ TEST_F(StartPanelTest, TheHeroButtonShowsTheMainHeroAndAStrayStoredNumberShowsHe
     const struct {
         int stored;
         const char* frame;
-    } cases[] = {{0, "btn_seleActor_01.png"}, {1, "btn_seleActor_02.png"}, {2, "btn_seleActor_03.png"},
+    } cases[] = {{0, "btn_seleActor_01.png"}, {1, "btn_seleActor_02.png"},  {2, "btn_seleActor_03.png"},
                  {3, "btn_seleActor_01.png"}, {-1, "btn_seleActor_01.png"}, {77, "btn_seleActor_01.png"}};
     runScreen();
     for (const auto& c : cases) {
@@ -255,7 +254,8 @@ TEST_F(StartPanelTest, TheHeroButtonShowsTheMainHeroAndAStrayStoredNumberShowsHe
         ASSERT_NE(panel, nullptr) << c.stored;
         auto* button = dynamic_cast<CMenuItemSimple*>(panel->getActorButton());
         ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->getNormalImage()->isFrameDisplayed(zen::SpriteFrameCache::instance().getSpriteFrame(c.frame)))
+        EXPECT_TRUE(
+            button->getNormalImage()->isFrameDisplayed(zen::SpriteFrameCache::instance().getSpriteFrame(c.frame)))
             << "stored hero " << c.stored;
         EXPECT_EQ(CStartBottomNode::mainActor(), c.stored >= 0 && c.stored <= 2 ? c.stored : 0);
     }

@@ -150,9 +150,9 @@ TEST_F(BridgeTest, PreloadsTheCommonEffects)
 {
     bridge()->loadSound();
     const char* effects[] = {
-        "sound/alert_big.ogg", "sound/explosion.ogg", "sound/fire_explo.ogg", "sound/freeze.ogg",
-        "sound/get_coin.ogg", "sound/get_gem.ogg", "sound/get_invincible.ogg", "sound/get_item.ogg",
-        "sound/thunder.ogg", "sound/ui_button.ogg", "sound/ui_pet_level_up.ogg", "sound/ui_player_level_up.ogg",
+        "sound/alert_big.ogg", "sound/explosion.ogg", "sound/fire_explo.ogg",      "sound/freeze.ogg",
+        "sound/get_coin.ogg",  "sound/get_gem.ogg",   "sound/get_invincible.ogg",  "sound/get_item.ogg",
+        "sound/thunder.ogg",   "sound/ui_button.ogg", "sound/ui_pet_level_up.ogg", "sound/ui_player_level_up.ogg",
     };
     EXPECT_EQ(audio.countCalls("preloadEffect"), std::size(effects));
     for (const char* e : effects)
@@ -409,7 +409,7 @@ TEST_F(BridgeTest, HostCallsReachTheHost)
     EXPECT_EQ(bridge()->getHuaweiPrice(5), "");
     EXPECT_EQ(bridge()->getDeviceId(), "app-test-device");
     const std::vector<CRecordingHostServices::Call> expected = {
-        {"vibrat", "", 0},        {"showExitWarning", "", 0}, {"playVideo", "video/story.mp4", 0},
+        {"vibrat", "", 0},       {"showExitWarning", "", 0}, {"playVideo", "video/story.mp4", 0},
         {"getPriceDesc", "", 6}, {"getPriceDesc", "", 5},    {"getDeviceId", "", 0},
     };
     EXPECT_EQ(host.calls(), expected);

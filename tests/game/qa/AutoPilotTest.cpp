@@ -35,8 +35,24 @@ TEST(AutoPilotLanes, PicksTheEmptiestLaneAndHoldsItsLaneOtherwise)
         {"a little emptier elsewhere: stay", lanesWith({{7, 0.4f}}), 7, 7},
         {"the lane held is hit soon: the nearest clear lane", lanesWith({{7, 1000.f}, {6, 1000.f}}), 7, 8},
         {"far clear lane beats a near busy one",
-         lanesWith({{7, 10.f}, {8, 9.f}, {6, 9.f}, {5, 9.f}, {9, 9.f}, {10, 9.f}, {11, 9.f}, {12, 9.f}, {13, 9.f},
-                    {14, 9.f}, {4, 9.f}, {3, 9.f}, {2, 9.f}, {1, 9.f}, {0, 9.f}, {16, 9.f}, {17, 9.f}, {18, 9.f},
+         lanesWith({{7, 10.f},
+                    {8, 9.f},
+                    {6, 9.f},
+                    {5, 9.f},
+                    {9, 9.f},
+                    {10, 9.f},
+                    {11, 9.f},
+                    {12, 9.f},
+                    {13, 9.f},
+                    {14, 9.f},
+                    {4, 9.f},
+                    {3, 9.f},
+                    {2, 9.f},
+                    {1, 9.f},
+                    {0, 9.f},
+                    {16, 9.f},
+                    {17, 9.f},
+                    {18, 9.f},
                     {19, 9.f}}),
          7, 15},
         {"a negative pull (under the boss) attracts", lanesWith({{12, -1.5f}}), 7, 12},
@@ -113,10 +129,9 @@ TEST_F(AutoplayTest, SpentBudgetPrintsOneSummaryLineWhenAskedAndEndsTheDirector)
         EXPECT_TRUE(zen::Director::getInstance()->isEndRequested());
         EXPECT_FALSE(bot->hasSeenRun());
         if (summary) {
-            EXPECT_EQ(out,
-                      "{\"frames\":3,\"distance\":0.00,\"score\":0,\"gold\":0,\"stage\":0,\"monsters_killed\":0,"
-                      "\"bosses_killed\":0,\"hits_taken\":0,\"articles_collected\":0,\"step_time_mean_us\":0.0,"
-                      "\"step_time_max_us\":0.0}\n");
+            EXPECT_EQ(out, "{\"frames\":3,\"distance\":0.00,\"score\":0,\"gold\":0,\"stage\":0,\"monsters_killed\":0,"
+                           "\"bosses_killed\":0,\"hits_taken\":0,\"articles_collected\":0,\"step_time_mean_us\":0.0,"
+                           "\"step_time_max_us\":0.0}\n");
         } else {
             EXPECT_EQ(out, "");
         }
@@ -150,7 +165,8 @@ TEST_F(BotInRunTest, DragsTheHeroOutOfAMissilesWay)
     // The missile falls past the hero in well under a second.
     play(60, [&](long) {});
     EXPECT_EQ(bot->getFigures().hitsTaken, 0);
-    EXPECT_GT(std::fabs(hero()->getPositionX() - x), 0.35f * missile->getContentSize().width + 0.2f * hero()->getContentSize().width);
+    EXPECT_GT(std::fabs(hero()->getPositionX() - x),
+              0.35f * missile->getContentSize().width + 0.2f * hero()->getContentSize().width);
     EXPECT_LT(missile->getPositionY(), hero()->getPositionY()) << "the missile went by";
     missile->release();
 }
@@ -190,7 +206,7 @@ TEST_F(BotInRunTest, CountsEveryArticlePickedUpOnce)
 TEST_F(BotInRunTest, StopsWhenTheRunEndsAndCountsTheHit)
 {
     start(6);
-    play(60);  // past the protection of the run's start
+    play(60); // past the protection of the run's start
     hero()->hit();
     const long frames = play(10 * 60);
     EXPECT_TRUE(bot->isFinished());

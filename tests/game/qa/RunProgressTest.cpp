@@ -21,7 +21,7 @@ namespace zrtest {
 namespace {
 
 constexpr long kSeed = 3;
-constexpr long kMaxFrames = 6 * 60 * 60;  // six minutes of game time
+constexpr long kMaxFrames = 6 * 60 * 60; // six minutes of game time
 
 /// What a watcher saw of a run, frame by frame.
 struct RunLog {
@@ -30,7 +30,7 @@ struct RunLog {
     bool distanceWentBack = false;
     std::vector<float> distanceEachMinute;
     int lastWave = 0;
-    std::vector<int> waveAtVolley;  // wave index when each missile group was announced
+    std::vector<int> waveAtVolley; // wave index when each missile group was announced
     int lastWavesToGroup = 0;
     long framesWithVolleyMissiles = 0;
     bool bossPresent = false;
@@ -40,13 +40,16 @@ struct RunLog {
     bool bossLeftByFlight = false;
     std::size_t maxMonsters = 0, maxArticles = 0, maxMissiles = 0, maxHeroBullets = 0, maxBossBullets = 0;
     int maxBodies = 0;
-    int fixedBodies = -1;   // bodies without a game object nor queued (the wave trigger and the walls)
+    int fixedBodies = -1; // bodies without a game object nor queued (the wave trigger and the walls)
     int bodyCountErrors = 0;
     int bodyOwnerErrors = 0;
     int nonFinite = 0;
 };
 
-bool finite(const zen::Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(const zen::Vec2& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 class RunProgressTest : public AutoplayTest {
 protected:
@@ -120,8 +123,8 @@ protected:
         log.maxMonsters = std::max(log.maxMonsters, m->getMonsters().size() + m->getMonsterPool().size());
         log.maxArticles = std::max(log.maxArticles, m->getArticles().size() + m->getArticlePool().size());
         log.maxMissiles = std::max(log.maxMissiles, m->getMissiles().size());
-        log.maxHeroBullets =
-            std::max(log.maxHeroBullets, hero->getActiveBullets().size() + hero->getBulletPool().size());
+        log.maxHeroBullets = std::max(log.maxHeroBullets,
+                                      hero->getActiveBullets().size() + hero->getBulletPool().size());
 
         if (log.frames % 10 != 0)
             return;

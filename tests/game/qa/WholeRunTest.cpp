@@ -116,7 +116,7 @@ protected:
         addPet(3, PET_BULLET_PLAIN1, 1, 2, 5);
         archive->setFollowPetId(PET_FOLLOW_LEFT, 1);
         archive->setFollowPetId(PET_FOLLOW_RIGHT, 2);
-        archive->addDiamond(1);  // too few for a revive: nothing may buy one
+        archive->addDiamond(1); // too few for a revive: nothing may buy one
         archive->setHeighScore(99'999'999);
         archive->setHeightDistance(0);
         archive->setTopMonsterScore(0);
@@ -224,8 +224,8 @@ TEST_F(WholeRunTest, ASeededRunEndsWithExactlyWhatItEarnedInTheArchiveOnDisk)
     }
     const long frames = play(60L * 60L * 15L);
     const std::string out = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(zen::Director::getInstance()->isEndRequested()) << "still in phase " << check->getPhase() << " after " << frames
-                                                          << " frames";
+    ASSERT_TRUE(zen::Director::getInstance()->isEndRequested())
+        << "still in phase " << check->getPhase() << " after " << frames << " frames";
     ASSERT_TRUE(check->isFinished());
     EXPECT_EQ(CSceneManager::sharedManager()->getCurrentSceneTag(), SCENE_CLOSING);
 
@@ -238,9 +238,9 @@ TEST_F(WholeRunTest, ASeededRunEndsWithExactlyWhatItEarnedInTheArchiveOnDisk)
                             "clearing_score", "clearing_gold", "experience", "archive_before", "archive_after"})
         EXPECT_TRUE(summary.contains(key)) << key;
     for (const char* side : {"archive_before", "archive_after"})
-        for (const char* key : {"gold", "diamond", "high_score", "high_distance", "top_monster_score", "top_gold",
-                                "hero_level", "hero_exp", "left_pet_level", "left_pet_exp", "right_pet_level",
-                                "right_pet_exp"})
+        for (const char* key :
+             {"gold", "diamond", "high_score", "high_distance", "top_monster_score", "top_gold", "hero_level",
+              "hero_exp", "left_pet_level", "left_pet_exp", "right_pet_level", "right_pet_exp"})
             EXPECT_TRUE(summary[side].contains(key)) << side << "." << key;
 
     // The run really was played: it went somewhere and scored.

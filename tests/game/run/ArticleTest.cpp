@@ -37,7 +37,7 @@ TEST_F(ArticleTest, AThrowWithoutSidewaysForceGoesStraightUpAtExactlyTheGivenSpe
 {
     CArticle* article = spawnArticle(ARTICLE_COIN);
     ASSERT_NE(article, nullptr);
-    article->getPhysicsBody()->SetLinearVelocity(b2Vec2(3, -7));  // a pooled body may still move
+    article->getPhysicsBody()->SetLinearVelocity(b2Vec2(3, -7)); // a pooled body may still move
     article->throwUp(zen::Vec2{320, 400}, 4.5f, 0);
     const b2Vec2 v = article->getPhysicsBody()->GetLinearVelocity();
     EXPECT_NEAR(v.x, 0.f, 1e-5f);
@@ -184,10 +184,11 @@ TEST_P(ArticlePropTest, PropArticlesStartTheHerosProp)
 
 INSTANTIATE_TEST_SUITE_P(
     Props, ArticlePropTest,
-    ::testing::Values(PropCase{ARTICLE_MAGNET, [](const CPlayer* p) { return p->isMagnet(); }, "sound/get_item.ogg"},
-                      PropCase{ARTICLE_SPRINT, [](const CPlayer* p) { return p->getSprintRemain() > 0; }, "sound/get_invincible.ogg"},
-                      PropCase{ARTICLE_DOUBLE_INJURE, [](const CPlayer* p) { return p->isDoubleInjure(); }, "sound/get_item.ogg"},
-                      PropCase{ARTICLE_DOUBLE_SCORE, [](const CPlayer* p) { return p->isDoubleScore(); }, "sound/get_item.ogg"}));
+    ::testing::Values(
+        PropCase{ARTICLE_MAGNET, [](const CPlayer* p) { return p->isMagnet(); }, "sound/get_item.ogg"},
+        PropCase{ARTICLE_SPRINT, [](const CPlayer* p) { return p->getSprintRemain() > 0; }, "sound/get_invincible.ogg"},
+        PropCase{ARTICLE_DOUBLE_INJURE, [](const CPlayer* p) { return p->isDoubleInjure(); }, "sound/get_item.ogg"},
+        PropCase{ARTICLE_DOUBLE_SCORE, [](const CPlayer* p) { return p->isDoubleScore(); }, "sound/get_item.ogg"}));
 
 TEST_F(ArticleTest, AnArticleOfNoTypeIsNotCollected)
 {
@@ -206,10 +207,8 @@ TEST(ArticleMagnet, TheStepIsLimitedToTheRemainingDistance)
         float dt, force;
         zen::Vec2 step;
     } cases[] = {
-        {{-5, 0}, 0.016f, 600, {-5, 0}},
-        {{100, 0}, 0.016f, 600, {9.6f, 0}},
-        {{30, 40}, 0.016f, 600, {5.76f, 7.68f}},
-        {{3, 40}, 0.016f, 600, {0.7180f, 9.5731f}},
+        {{-5, 0}, 0.016f, 600, {-5, 0}},           {{100, 0}, 0.016f, 600, {9.6f, 0}},
+        {{30, 40}, 0.016f, 600, {5.76f, 7.68f}},   {{3, 40}, 0.016f, 600, {0.7180f, 9.5731f}},
         {{0.5f, 0.5f}, 0.016f, 600, {0.5f, 0.5f}},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,10 @@ constexpr float kDeg = 0.017453292f;
 
 class BossTest : public EnemiesTest {
 protected:
-    float attackHeight() const { return CDisplay::bottom + static_cast<float>(CArchiveUtil::GlobalConfig.bossAttackOffset); }
+    float attackHeight() const
+    {
+        return CDisplay::bottom + static_cast<float>(CArchiveUtil::GlobalConfig.bossAttackOffset);
+    }
 
     /// Replaces the boss attack table with `rows` (JSON array text).
     static void useAttackTable(const std::string& rows)
@@ -110,7 +113,8 @@ TEST_F(BossTest, EveryAttributeGetsItsOwnRowAndPicture)
         ASSERT_GE(attr, 0);
         ASSERT_LT(attr, MONSTER_ATTR_COUNT);
         seen[attr] = true;
-        EXPECT_EQ(boss->getDisplayFrame(), zen::SpriteFrameCache::instance().getSpriteFrame("boss" + std::to_string(attr + 1) + ".png"));
+        EXPECT_EQ(boss->getDisplayFrame(),
+                  zen::SpriteFrameCache::instance().getSpriteFrame("boss" + std::to_string(attr + 1) + ".png"));
     }
     for (bool s : seen) {
         EXPECT_TRUE(s);
@@ -213,7 +217,7 @@ TEST_F(BossTest, PhasesCallTheMinionsAtTwoAdvanceTheStageAtThreeAndEndTheFight)
     EXPECT_EQ(boss->getState(), 1);
     EXPECT_TRUE(run()->getMonsters().empty());
 
-    fight(boss, 120);  // past the first row's end at 2 s
+    fight(boss, 120); // past the first row's end at 2 s
     EXPECT_EQ(boss->getState(), 2);
     EXPECT_EQ(boss->getAttackSchedule().size(), 2u);
     ASSERT_EQ(run()->getMonsters().size(), 12u);
@@ -229,11 +233,11 @@ TEST_F(BossTest, PhasesCallTheMinionsAtTwoAdvanceTheStageAtThreeAndEndTheFight)
     }
     EXPECT_EQ(run()->getStage(), 1);
 
-    fight(boss, 120);  // past 4 s
+    fight(boss, 120); // past 4 s
     EXPECT_EQ(boss->getState(), 3);
     EXPECT_EQ(run()->getStage(), 2);
 
-    fight(boss, 122);  // past 6 s: the schedule is empty
+    fight(boss, 122); // past 6 s: the schedule is empty
     EXPECT_EQ(boss->getState(), 4);
     EXPECT_EQ(boss->getBossState(), BOSS_STATE_LEAVE);
     EXPECT_FALSE(boss->getLifeBar()->isVisible());
@@ -244,7 +248,8 @@ TEST_F(BossTest, PhasesCallTheMinionsAtTwoAdvanceTheStageAtThreeAndEndTheFight)
 
 TEST_F(BossTest, ALeavingBossFliesDownWhileThereIsAHero)
 {
-    useAttackTable(R"([{"state": 1, "startTime": 0, "endTime": 0.1, "attackMode": "1", "attackInterval": 5, "loopInterval": 5, "bulletSpeed": 300}])");
+    useAttackTable(
+        R"([{"state": 1, "startTime": 0, "endTime": 0.1, "attackMode": "1", "attackInterval": 5, "loopInterval": 5, "bulletSpeed": 300}])");
     CBoss* boss = attackingBoss();
     ASSERT_NE(boss, nullptr);
     fight(boss, 12);
@@ -260,29 +265,30 @@ TEST_F(BossTest, ALeavingBossFliesDownWhileThereIsAHero)
 
 TEST_F(BossTest, ARoundFiresItsModesInOrderThenRestsForTheLoopInterval)
 {
-    useAttackTable(R"([{"state": 1, "startTime": 0, "endTime": 100, "attackMode": "1,2", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 300}])");
+    useAttackTable(
+        R"([{"state": 1, "startTime": 0, "endTime": 100, "attackMode": "1,2", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 300}])");
     ASSERT_NE(makeHero(ACTOR_MAN, 100, 110), nullptr);
     CBoss* boss = attackingBoss();
     ASSERT_NE(boss, nullptr);
-    fight(boss, 2);  // phase 1, then the round starts
+    fight(boss, 2); // phase 1, then the round starts
     EXPECT_EQ(boss->getAttackIndex(), 0);
     EXPECT_TRUE(boss->getBossBullets().empty());
 
-    fight(boss, 31);  // mode 1 at 0.5 s: three bullets
+    fight(boss, 31); // mode 1 at 0.5 s: three bullets
     ASSERT_EQ(boss->getBossBullets().size(), 3u);
     EXPECT_EQ(effectsPlayed("sound/fire_explo.ogg"), 3u);
     EXPECT_EQ(boss->getAttackIndex(), 1);
 
-    fight(boss, 30);  // mode 2 at 1 s: the left shot
+    fight(boss, 30); // mode 2 at 1 s: the left shot
     EXPECT_EQ(boss->getBossBullets().size(), 4u);
-    fight(boss, 31);  // its right shot 0.5 s later; the list is exhausted
+    fight(boss, 31); // its right shot 0.5 s later; the list is exhausted
     EXPECT_EQ(boss->getBossBullets().size(), 5u);
     EXPECT_EQ(boss->getAttackIndex(), 2);
 
-    fight(boss, 45);  // resting for 1 s after the exhausted call
+    fight(boss, 45); // resting for 1 s after the exhausted call
     EXPECT_EQ(boss->getAttackIndex(), 2);
     EXPECT_EQ(boss->getBossBullets().size(), 5u);
-    fight(boss, 20);  // the rest is over and the next step starts a new round
+    fight(boss, 20); // the rest is over and the next step starts a new round
     EXPECT_EQ(boss->getAttackIndex(), 0);
     fight(boss, 31);
     EXPECT_EQ(boss->getBossBullets().size(), 8u);
@@ -290,7 +296,8 @@ TEST_F(BossTest, ARoundFiresItsModesInOrderThenRestsForTheLoopInterval)
 
 TEST_F(BossTest, AttackModeOneSpreadsThreeBulletsFromTheLowerEdge)
 {
-    useAttackTable(R"([{"state": 1, "startTime": 50, "endTime": 100, "attackMode": "1", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 420}])");
+    useAttackTable(
+        R"([{"state": 1, "startTime": 50, "endTime": 100, "attackMode": "1", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 420}])");
     CBoss* boss = attackingBoss();
     ASSERT_NE(boss, nullptr);
     boss->attackMode1();
@@ -334,7 +341,8 @@ TEST_F(BossTest, AttackModeTwoAimsAtTheHeroFromBothSides)
 
 TEST_F(BossTest, NoBulletsWhileTheHeroSprintsButTheScheduleRunsOn)
 {
-    useAttackTable(R"([{"state": 1, "startTime": 0, "endTime": 100, "attackMode": "1,1,1", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 300}])");
+    useAttackTable(
+        R"([{"state": 1, "startTime": 0, "endTime": 100, "attackMode": "1,1,1", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 300}])");
     CPlayer* hero = makeHero();
     ASSERT_NE(hero, nullptr);
     hero->setSprintDuration(5);
@@ -359,7 +367,7 @@ TEST_F(BossTest, WithoutAnAttackTableNoBulletIsHandedOut)
 
 struct BulletFlight {
     float angle;
-    float dx, dy;  // expected movement in 0.1 s at 600 units per second
+    float dx, dy; // expected movement in 0.1 s at 600 units per second
 };
 
 class BossBulletFlightTest : public EnemiesTest, public ::testing::WithParamInterface<BulletFlight> {};
@@ -379,20 +387,21 @@ TEST_P(BossBulletFlightTest, ZeroIsStraightDownAndPositiveAnglesGoLeft)
     EXPECT_NEAR(bodyPosition(bullet.get()).x, bullet->getPositionX(), 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, BossBulletFlightTest,
-                         ::testing::Values(BulletFlight{0, 0, -60}, BulletFlight{1.5707964f, -60, 0},
-                                           BulletFlight{-1.5707964f, 60, 0},
-                                           BulletFlight{15 * kDeg, -60 * std::sin(15 * kDeg), -60 * std::cos(15 * kDeg)}));
+INSTANTIATE_TEST_SUITE_P(
+    Angles, BossBulletFlightTest,
+    ::testing::Values(BulletFlight{0, 0, -60}, BulletFlight{1.5707964f, -60, 0}, BulletFlight{-1.5707964f, 60, 0},
+                      BulletFlight{15 * kDeg, -60 * std::sin(15 * kDeg), -60 * std::cos(15 * kDeg)}));
 
 TEST_F(BossTest, ABulletLeavingTheScreenIsSpentForTheRestOfTheFight)
 {
     // No round starts before 50 s: only the volleys fired here fly.
-    useAttackTable(R"([{"state": 1, "startTime": 50, "endTime": 100, "attackMode": "1", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 600}])");
+    useAttackTable(
+        R"([{"state": 1, "startTime": 50, "endTime": 100, "attackMode": "1", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 600}])");
     CBoss* boss = attackingBoss();
     ASSERT_NE(boss, nullptr);
     boss->attackMode1();
     ASSERT_EQ(boss->getBossBullets().size(), 3u);
-    fight(boss, 120);  // 1200 units: every bullet is off the screen
+    fight(boss, 120); // 1200 units: every bullet is off the screen
     for (const auto& bullet : boss->getBossBullets()) {
         EXPECT_FALSE(bullet->isVisible());
         EXPECT_FLOAT_EQ(bullet->getPositionX(), 2147483648.f);
@@ -439,7 +448,7 @@ TEST_F(BossTest, DamageCountsOnlyWhileAttacking)
 struct RestrictionCase {
     BulletAttr attr;
     bool deadly;
-    int hpLeft;  // of 100 after a hit of 10
+    int hpLeft; // of 100 after a hit of 10
 };
 
 class BossRestrictionTest : public BossTest, public ::testing::WithParamInterface<RestrictionCase> {};
@@ -460,11 +469,11 @@ TEST_P(BossRestrictionTest, RestrictionsOnlyEverRaiseTheDamage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, BossRestrictionTest,
-                         ::testing::Values(RestrictionCase{BULLET_ATTR_FIRE, false, 85},   // 1.5
-                                           RestrictionCase{BULLET_ATTR_WATER, false, 90},  // 0.5 leaves it
-                                           RestrictionCase{BULLET_ATTR_DARK, false, 90},   // unlisted
-                                           RestrictionCase{BULLET_ATTR_COUNT, false, 90},  // outside the table
-                                           RestrictionCase{BULLET_ATTR_FIRE, true, 85}));  // deadly does nothing more
+                         ::testing::Values(RestrictionCase{BULLET_ATTR_FIRE, false, 85},  // 1.5
+                                           RestrictionCase{BULLET_ATTR_WATER, false, 90}, // 0.5 leaves it
+                                           RestrictionCase{BULLET_ATTR_DARK, false, 90},  // unlisted
+                                           RestrictionCase{BULLET_ATTR_COUNT, false, 90}, // outside the table
+                                           RestrictionCase{BULLET_ATTR_FIRE, true, 85})); // deadly does nothing more
 
 TEST_F(BossTest, BelowHalfHpTheBrokenFiresLightOnceInsideTheBoss)
 {
@@ -555,7 +564,7 @@ TEST_F(BossTest, TheDeathSequence)
     fight(boss, 110);
     EXPECT_TRUE(boss->getBossBullets().empty());
     EXPECT_EQ(run()->getPendingDropCount(), 0u);
-    fight(boss, 10);  // past bossDisappearTime (2 s)
+    fight(boss, 10); // past bossDisappearTime (2 s)
     ASSERT_EQ(run()->getPendingDropCount(), 4u);
     int coins = 0, magnets = 0;
     for (std::size_t i = 0; i < run()->getPendingDropCount(); ++i) {
@@ -629,7 +638,7 @@ TEST_F(BossTest, ASprintingHeroDoesNotKillTheBoss)
 
 TEST_F(BossTest, TheBossMissileIsAnnouncedOncePerFight)
 {
-    run()->enterNewStage();  // stage 2 bosses fire a missile
+    run()->enterNewStage(); // stage 2 bosses fire a missile
     ASSERT_EQ(run()->getStage(), 2);
     CBoss* boss = attackingBoss();
     ASSERT_NE(boss, nullptr);

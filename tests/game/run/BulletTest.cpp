@@ -122,7 +122,7 @@ TEST_F(HeroTest, DamageAgainstMonstersAndBosses)
     archive->loadAttributeRestrictionFromJson(&restrictions);
     CMonster* monster = monsterAt(100, 500, 500);
     ASSERT_NE(monster, nullptr);
-    monster->beinjure(480);  // 20 hp left of 500
+    monster->beinjure(480); // 20 hp left of 500
     struct Case {
         const char* name;
         BulletAttr attr;

@@ -202,7 +202,7 @@ TEST_F(ContactDispatch, HeroIsHitByLivingMonstersVisibleMissilesAndBossBullets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         objects_.clear();
-        zen::AutoreleasePool::instance().drain();  // the last case's objects die and leave their bodies
+        zen::AutoreleasePool::instance().drain(); // the last case's objects die and leave their bodies
         CPlayer* hero = player(300, 200);
         ASSERT_TRUE(hero->canBeHurt());
         c.make(*this);

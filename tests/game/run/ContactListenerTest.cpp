@@ -10,12 +10,12 @@
 namespace {
 
 const std::vector<uint16_t> kAllCategories = {
-    CATEGORY_PLAYER, CATEGORY_PLAYER_BULLET, CATEGORY_BOSS_BULLET, CATEGORY_MONSTER,
-    CATEGORY_MISSILE, CATEGORY_ARTICLE, CATEGORY_WAVE_TRIGGER, CATEGORY_WALL,
+    CATEGORY_PLAYER,  CATEGORY_PLAYER_BULLET, CATEGORY_BOSS_BULLET,  CATEGORY_MONSTER,
+    CATEGORY_MISSILE, CATEGORY_ARTICLE,       CATEGORY_WAVE_TRIGGER, CATEGORY_WALL,
 };
 
 struct RuleCase {
-    uint16_t first;   // the rule's first kind
+    uint16_t first; // the rule's first kind
     uint16_t second;
     ContactRule rule;
 };
@@ -72,12 +72,18 @@ TEST(ContactListenerClassify, RulesThatCallSomethingAreExactlyThePairsTheMasksAl
 {
     // A pair can only begin to touch when each mask names the other's category; every such pair
     // but article-wall (resolved physically) has a rule, and no rule waits for a pair that never touches.
-    struct Filter { uint16_t category, mask; };
+    struct Filter {
+        uint16_t category, mask;
+    };
     const Filter filters[] = {
-        {CATEGORY_PLAYER, MASK_PLAYER},           {CATEGORY_PLAYER_BULLET, MASK_PLAYER_BULLET},
-        {CATEGORY_BOSS_BULLET, MASK_BOSS_BULLET}, {CATEGORY_MONSTER, MASK_MONSTER},
-        {CATEGORY_MISSILE, MASK_MISSILE},         {CATEGORY_ARTICLE, MASK_ARTICLE},
-        {CATEGORY_WAVE_TRIGGER, MASK_WAVE_TRIGGER}, {CATEGORY_WALL, MASK_WALL},
+        {CATEGORY_PLAYER, MASK_PLAYER},
+        {CATEGORY_PLAYER_BULLET, MASK_PLAYER_BULLET},
+        {CATEGORY_BOSS_BULLET, MASK_BOSS_BULLET},
+        {CATEGORY_MONSTER, MASK_MONSTER},
+        {CATEGORY_MISSILE, MASK_MISSILE},
+        {CATEGORY_ARTICLE, MASK_ARTICLE},
+        {CATEGORY_WAVE_TRIGGER, MASK_WAVE_TRIGGER},
+        {CATEGORY_WALL, MASK_WALL},
     };
     for (const Filter& a : filters) {
         for (const Filter& b : filters) {

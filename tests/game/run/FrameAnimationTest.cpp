@@ -15,8 +15,16 @@ namespace {
 
 class FrameAnimationTest : public zrtest::GuardedTest {
 protected:
-    void SetUp() override { GuardedTest::SetUp(); zen::SpriteFrameCache::instance().removeAll(); }
-    void TearDown() override { zen::SpriteFrameCache::instance().removeAll(); GuardedTest::TearDown(); }
+    void SetUp() override
+    {
+        GuardedTest::SetUp();
+        zen::SpriteFrameCache::instance().removeAll();
+    }
+    void TearDown() override
+    {
+        zen::SpriteFrameCache::instance().removeAll();
+        GuardedTest::TearDown();
+    }
 
     void addFrames(const char* pattern, std::initializer_list<int> numbers)
     {
@@ -24,8 +32,8 @@ protected:
         for (int n : numbers) {
             char name[64];
             std::snprintf(name, sizeof name, pattern, n);
-            zen::SpriteFrameCache::instance().addSpriteFrame(
-                zen::SpriteFrame::create(texture, zen::Rect{0, 0, 8, 8}), name);
+            zen::SpriteFrameCache::instance().addSpriteFrame(zen::SpriteFrame::create(texture, zen::Rect{0, 0, 8, 8}),
+                                                             name);
         }
     }
 };

@@ -101,7 +101,8 @@ TEST_F(InGameEffectsTest, TheBossFightsFromTheDisplayAndItsDeathShakesTheGame)
     CBoss* boss = run()->createBoss();
     ASSERT_NE(boss, nullptr);
     ASSERT_NE(boss->getPhysicsBody(), nullptr);
-    boss->setOriginalPosition(CDisplay::cx, CDisplay::bottom + static_cast<float>(CArchiveUtil::GlobalConfig.bossAttackOffset));
+    boss->setOriginalPosition(CDisplay::cx,
+                              CDisplay::bottom + static_cast<float>(CArchiveUtil::GlobalConfig.bossAttackOffset));
     boss->getReady(0);
     runFrames(1);
     boss->step(kFrame);
@@ -118,8 +119,7 @@ TEST_F(InGameEffectsTest, TheBossFightsFromTheDisplayAndItsDeathShakesTheGame)
     const std::size_t before = effects();
     boss->beinjure(1000);
     EXPECT_EQ(boss->getBossState(), BOSS_STATE_DEAD);
-    EXPECT_EQ(effects(), before + CArchiveUtil::GlobalConfig.explodeSize + 3u)
-        << "explosions and three flash lines";
+    EXPECT_EQ(effects(), before + CArchiveUtil::GlobalConfig.explodeSize + 3u) << "explosions and three flash lines";
     EXPECT_FLOAT_EQ(game->getShakeRangeA(), 5.f);
     EXPECT_FLOAT_EQ(game->getShakeRangeB(), 1.f);
     EXPECT_EQ(game->getDisplay()->getBossBulletBatch()->getChildrenCount(), 0u);
@@ -128,11 +128,14 @@ TEST_F(InGameEffectsTest, TheBossFightsFromTheDisplayAndItsDeathShakesTheGame)
 TEST_F(InGameEffectsTest, AFrozenRunHoldsTheBossRound)
 {
     zen::Json json;
-    ASSERT_TRUE(zen::parseJson(R"([{"state": 1, "startTime": 0, "endTime": 100, "attackMode": "1,1", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 300}])", json));
+    ASSERT_TRUE(zen::parseJson(
+        R"([{"state": 1, "startTime": 0, "endTime": 100, "attackMode": "1,1", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 300}])",
+        json));
     CArchiveUtil::sharedArchive()->loadBossAttackDataFromJson(&json);
     CBoss* boss = run()->createBoss();
     ASSERT_NE(boss, nullptr);
-    boss->setOriginalPosition(CDisplay::cx, CDisplay::bottom + static_cast<float>(CArchiveUtil::GlobalConfig.bossAttackOffset));
+    boss->setOriginalPosition(CDisplay::cx,
+                              CDisplay::bottom + static_cast<float>(CArchiveUtil::GlobalConfig.bossAttackOffset));
     boss->getReady(0);
     runFrames(1);
     for (int i = 0; i < 3; ++i) {

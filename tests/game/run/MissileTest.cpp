@@ -13,7 +13,7 @@ TEST_F(MissileTest, FallsByTheStagesMissileSpeedPlusTheScroll)
 {
     CMissile* missile = spawnMissile(200, 900);
     ASSERT_NE(missile, nullptr);
-    missile->step(0.1f);  // stage 1: 600 units per second, no hero
+    missile->step(0.1f); // stage 1: 600 units per second, no hero
     EXPECT_FLOAT_EQ(missile->getPositionX(), 200.f);
     EXPECT_NEAR(missile->getPositionY(), 840.f, 1e-3f);
 

@@ -42,7 +42,8 @@ TEST_F(MonsterTest, LifeBarHangsBelowTheMonsterAndFillsFromTheLeft)
     CMonster* monster = spawnMonster(1, 320, 600);
     ASSERT_NE(monster, nullptr);
     const zen::Size& size = monster->getContentSize();
-    for (zen::Node* part : {static_cast<zen::Node*>(monster->getLifeBar()), static_cast<zen::Node*>(monster->getLifeBarBackground())}) {
+    for (zen::Node* part :
+         {static_cast<zen::Node*>(monster->getLifeBar()), static_cast<zen::Node*>(monster->getLifeBarBackground())}) {
         EXPECT_FLOAT_EQ(part->getPositionX(), size.width / 2);
         EXPECT_FLOAT_EQ(part->getPositionY(), 0.f);
         EXPECT_FLOAT_EQ(part->getAnchorPoint().x, 0.5f);
@@ -104,9 +105,9 @@ TEST_F(MonsterTest, TheGreyTintEndsWithTheHitTimerAndTheShakeAfterAFifthOfASecon
 }
 
 struct DropCase {
-    const char* drops;  // drop list of the row
-    long r;             // the roll
-    int expected;       // article id, -1 none
+    const char* drops; // drop list of the row
+    long r;            // the roll
+    int expected;      // article id, -1 none
 };
 
 class DropRollTest : public ::testing::TestWithParam<DropCase> {};
@@ -115,7 +116,8 @@ TEST_P(DropRollTest, TheFirstEntryWhoseRunningSumExceedsTheRollIsChosen)
 {
     const DropCase& c = GetParam();
     zen::Json json;
-    ASSERT_TRUE(zen::parseJson(std::string("[{\"id\": 7, \"hp\": 1, \"score\": 1, \"drop\": \"") + c.drops + "\"}]", json));
+    ASSERT_TRUE(
+        zen::parseJson(std::string("[{\"id\": 7, \"hp\": 1, \"score\": 1, \"drop\": \"") + c.drops + "\"}]", json));
     CArchiveUtil archive;
     archive.loadMonsterDataFromJson(&json);
     const MonsterData* row = archive.getMonsterData(7);
@@ -243,7 +245,7 @@ TEST_F(MonsterTest, ASlowedMonsterFallsWithFortyPercentOfItsSpeed)
 {
     CMonster* monster = spawnMonster(1, 320, 800, 120);
     ASSERT_NE(monster, nullptr);
-    monster->step(kFrame, true);  // the fresh monster's shake window
+    monster->step(kFrame, true); // the fresh monster's shake window
     for (int i = 0; i < 12; ++i) {
         monster->step(kFrame, true);
     }
@@ -396,14 +398,14 @@ TEST_F(MonsterTest, TheAnimationLoopsOnTheDisplayAndSurvivesRecycling)
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->getAnimation(), zen::AnimationCache::instance().getAnimation("monster1_ani"));
     EXPECT_EQ(monster->numberOfRunningActions(), 1u);
-    monster->switchType(2);  // on the display: the new loop replaces the old one
+    monster->switchType(2); // on the display: the new loop replaces the old one
     EXPECT_EQ(monster->getAnimation(), zen::AnimationCache::instance().getAnimation("monster2_ani"));
     EXPECT_EQ(monster->numberOfRunningActions(), 1u);
     monster->recycle();
     EXPECT_EQ(monster->numberOfRunningActions(), 0u);
     layer->addChild(monster);
     EXPECT_EQ(monster->numberOfRunningActions(), 1u);
-    runFrames(9);  // 0.1 s per frame: after 0.15 s the second frame shows
+    runFrames(9); // 0.1 s per frame: after 0.15 s the second frame shows
     EXPECT_EQ(monster->getDisplayFrame(), zen::SpriteFrameCache::instance().getSpriteFrame("monster2_2.png"));
 }
 

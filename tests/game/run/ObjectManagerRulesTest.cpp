@@ -36,7 +36,10 @@ MonsterWaveData waveRow(std::vector<int> mainIds, int mainMin, int mainMax, int 
     return row;
 }
 
-int countOf(const std::vector<int>& ids, int id) { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+int countOf(const std::vector<int>& ids, int id)
+{
+    return static_cast<int>(std::count(ids.begin(), ids.end(), id));
+}
 
 } // namespace
 
@@ -184,9 +187,9 @@ TEST_F(ObjectManagerRules, DistanceMultiplierGrowsTowardsTheHero)
         int multiplier;
     };
     const Case cases[] = {
-        {-40.f, false, 1}, {0.f, false, 1}, {1.f, false, 5},    {181.f, false, 5}, {182.f, false, 4},
-        {364.f, false, 3}, {546.f, false, 2}, {728.f, false, 1}, {909.f, false, 1}, {5000.f, false, 1},
-        {1.f, true, 1},    {400.f, true, 1},
+        {-40.f, false, 1}, {0.f, false, 1},    {1.f, false, 5},   {181.f, false, 5},
+        {182.f, false, 4}, {364.f, false, 3},  {546.f, false, 2}, {728.f, false, 1},
+        {909.f, false, 1}, {5000.f, false, 1}, {1.f, true, 1},    {400.f, true, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CObjectManager::getDistanceMultiplier(c.dy, c.noBonus), c.multiplier)
@@ -343,7 +346,7 @@ TEST_F(ObjectManagerRules, ClearingResultsUseTheMainActorsLevel)
         manager()->appendGold(c.gold);
         archive->setLevel(ACTOR_MAN, c.level);
         archive->setLevel(ACTOR_WOMAN, 2);
-        archive->setSelectActor(ACTOR_WOMAN);  // a relay hero in play does not count
+        archive->setSelectActor(ACTOR_WOMAN); // a relay hero in play does not count
         EXPECT_EQ(manager()->getClearingScore(), c.clearingScore) << c.score << " + " << c.distance;
         EXPECT_EQ(manager()->getClearingGold(), c.clearingGold) << c.gold;
         archive->setSelectActor(ACTOR_MAN);
@@ -453,12 +456,12 @@ TEST_F(ObjectManagerRules, AtMostOneMilestonePerFrame)
 {
     CObjectManager* m = manager();
     m->reset();
-    m->stepDistance(6400);  // exactly 500: not past it
+    m->stepDistance(6400); // exactly 500: not past it
     EXPECT_FLOAT_EQ(m->getDistance(), 500.f);
     EXPECT_EQ(m->getDistancePromptIndex(), 1);
     m->stepDistance(1);
     EXPECT_EQ(m->getDistancePromptIndex(), 2);
-    m->stepDistance(128 * 300);  // 3000 more in one frame: one milestone only
+    m->stepDistance(128 * 300); // 3000 more in one frame: one milestone only
     EXPECT_EQ(m->getDistancePromptIndex(), 3);
     m->stepDistance(0);
     EXPECT_EQ(m->getDistancePromptIndex(), 4) << "the next one comes on the next frame";
@@ -484,7 +487,7 @@ TEST_F(ObjectManagerRules, AWaveStartsOnlyWhenTheCountdownIsBelowOne)
     EXPECT_EQ(m->getWavesToMissileGroup(), 9);
     EXPECT_EQ(m->getWavesToRandMissile(), 9);
 
-    m->setWaveCountDown(-3);  // over-counted by missiles: still a new wave
+    m->setWaveCountDown(-3); // over-counted by missiles: still a new wave
     m->stepWave();
     EXPECT_EQ(m->getWaveIndex(), 2);
     EXPECT_EQ(m->getWaveCountDown(), 5);
@@ -535,9 +538,9 @@ TEST_F(ObjectManagerRules, RandomMissileGapCountsDownByWholeOffsetsThenRenews)
     EXPECT_EQ(m->getRandMissileGap(), 100) << "waves are still to come";
 
     m->setWavesToRandMissile(0);
-    m->stepMissileSchedule(1.f / 60.f);  // speed 60 x 1/60 = 1
+    m->stepMissileSchedule(1.f / 60.f); // speed 60 x 1/60 = 1
     EXPECT_EQ(m->getRandMissileGap(), 99);
-    m->stepMissileSchedule(0.51f);  // 30.6 rounds up to 31
+    m->stepMissileSchedule(0.51f); // 30.6 rounds up to 31
     EXPECT_EQ(m->getRandMissileGap(), 68);
     m->setRandMissileGap(1);
     m->stepMissileSchedule(1.f / 60.f);

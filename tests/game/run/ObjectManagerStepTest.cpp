@@ -135,7 +135,7 @@ TEST_F(RunStep, QueuedBodiesDieAfterTheStepNeverInsideIt)
     EXPECT_EQ(doomed->getPhysicsBody(), nullptr);
     EXPECT_EQ(body->GetUserData().pointer, 0u);
     EXPECT_EQ(manager()->getQueuedBodyCount(), 1u);
-    manager()->destoryBody(doomed);  // no body left: nothing more is queued
+    manager()->destoryBody(doomed); // no body left: nothing more is queued
     EXPECT_EQ(manager()->getQueuedBodyCount(), 1u);
     EXPECT_EQ(bodyCount(), bodies);
 
@@ -195,7 +195,7 @@ TEST_F(RunStep, AtMostOneMonsterLeavesPerFrameAndTheOthersStillStep)
         m->setCountable(false);
         m->setLocation(320, -400);
     }
-    countable->setLocation(100, -1200);  // below the trigger line, still counting for its wave: it stays
+    countable->setLocation(100, -1200); // below the trigger line, still counting for its wave: it stays
     frame();
     EXPECT_FALSE(isActive(first));
     EXPECT_TRUE(isActive(second));
@@ -217,8 +217,8 @@ TEST_F(RunStep, AtMostOneArticleLeavesPerFrame)
     ASSERT_TRUE(a && b && c);
     a->setLocation(300, 600);
     b->setLocation(300, 600);
-    c->setLocation(300, -300);  // fallen below the screen
-    a->setVisible(false);        // collected
+    c->setLocation(300, -300); // fallen below the screen
+    a->setVisible(false);      // collected
     b->setVisible(false);
     frame();
     EXPECT_EQ(manager()->getArticles().size(), 2u);
@@ -550,7 +550,8 @@ TEST_F(RunStep, MonsterScoreDependsOnTheHeightAboveTheHero)
         bool noBonus;
         int multiplier;
     };
-    const Case cases[] = {{1, false, 5}, {band * 0.9f, false, 1}, {band * 0.5f, false, 3}, {-30, false, 1}, {1, true, 1}};
+    const Case cases[] = {
+        {1, false, 5}, {band * 0.9f, false, 1}, {band * 0.5f, false, 3}, {-30, false, 1}, {1, true, 1}};
     for (const Case& c : cases) {
         const int before = manager()->getScore();
         const int exp = manager()->getExperience();
@@ -623,11 +624,21 @@ TEST_F(RunStep, PetBulletsComeFromTheCreatorOfTheirType)
         ASSERT_NE(bullet, nullptr) << t;
         const std::type_info& kind = typeid(*bullet);
         switch (type) {
-        case PET_BULLET_INTEL: EXPECT_EQ(kind, typeid(CPetIntelBullet)); break;
-        case PET_BULLET_COOL: EXPECT_EQ(kind, typeid(CPetCoolBullet)); break;
-        case PET_BULLET_ELECT: EXPECT_EQ(kind, typeid(CPetElectBullet)); break;
-        case PET_BULLET_EXPLODE: EXPECT_EQ(kind, typeid(CPetExplodeBullet)); break;
-        default: EXPECT_EQ(kind, typeid(CPetBullet)) << t; break;
+        case PET_BULLET_INTEL:
+            EXPECT_EQ(kind, typeid(CPetIntelBullet));
+            break;
+        case PET_BULLET_COOL:
+            EXPECT_EQ(kind, typeid(CPetCoolBullet));
+            break;
+        case PET_BULLET_ELECT:
+            EXPECT_EQ(kind, typeid(CPetElectBullet));
+            break;
+        case PET_BULLET_EXPLODE:
+            EXPECT_EQ(kind, typeid(CPetExplodeBullet));
+            break;
+        default:
+            EXPECT_EQ(kind, typeid(CPetBullet)) << t;
+            break;
         }
         EXPECT_EQ(bullet->getType(), type);
         EXPECT_FLOAT_EQ(bullet->getSpeed(), 500.f);

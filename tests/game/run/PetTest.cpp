@@ -64,7 +64,7 @@ TEST_F(HeroTest, PetFailsWithoutATypeRowOrFrames)
     const zen::Json onlyPlain = zrtest::parse(R"([{"type":0,"rarity":0,"baseAttackRate":1}])");
     archive->loadPetTypeDataFromJson(&onlyPlain);
     EXPECT_EQ(CPet::creatWithId(ownPet(PET_BULLET_COOL, false, 0)), nullptr);
-    EXPECT_EQ(CPet::creatWithId(ownPet(PET_BULLET_PLAIN1, false, 0, 99)), nullptr);  // no frames "pet99_%d.png"
+    EXPECT_EQ(CPet::creatWithId(ownPet(PET_BULLET_PLAIN1, false, 0, 99)), nullptr); // no frames "pet99_%d.png"
     EXPECT_EQ(CPet::creatWithId(404), nullptr);                                     // not owned
     EXPECT_NE(CPet::creatWithId(ownPet(PET_BULLET_PLAIN1, false, 0)), nullptr);
 }
@@ -119,7 +119,7 @@ TEST_F(HeroTest, PetHoldsFireWhileTheHeroSprintsOrIsDown)
     for (int i = 0; i < 10; ++i) {
         pet->step(kFrame);
     }
-    EXPECT_NEAR(inFlight->getPositionY(), y + 100.f, 1e-2f);  // bullets already in flight keep moving
+    EXPECT_NEAR(inFlight->getPositionY(), y + 100.f, 1e-2f); // bullets already in flight keep moving
     for (int i = 0; i < 110; ++i) {
         pet->step(kFrame);
     }
@@ -153,7 +153,7 @@ TEST_F(HeroTest, PetPoolsItsBulletsAndReusesThemClean)
     pet->shootBullet();
     ASSERT_EQ(pet->getActiveBullets().size(), 1u);
     zen::RefPtr<CPetBullet> bullet = pet->getActiveBullets()[0];
-    EXPECT_TRUE(bullet->getDeady());  // the rare pet's ability always triggers
+    EXPECT_TRUE(bullet->getDeady()); // the rare pet's ability always triggers
     bullet->setLocation(320, CDisplay::top + 1);
     pet->step(kFrame);
     ASSERT_EQ(pet->getBulletPool().size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(HeroTest, HomingBulletChoosesTheNearestLivingMonsterAboveTheLine)
     ASSERT_TRUE(bullet);
     display->addChild(bullet);
     bullet->setLocation(300, 100);
-    CMonster* below = monsterAt(300, 40);     // under the hero's line: never a target
+    CMonster* below = monsterAt(300, 40); // under the hero's line: never a target
     CMonster* dead = monsterAt(310, 120);
     dead->kill(true);
     CMonster* far = monsterAt(320, 700);
@@ -215,7 +215,7 @@ TEST_F(HeroTest, HomingBulletStopsShortOfItsTargetAndForgetsADeadOne)
     CMonster* target = monsterAt(305, 200);
     bullet->setLocation(300, 195);
     ASSERT_TRUE(bullet->readyShoot());
-    bullet->step(kFrame, 0);  // 100 units of flight, 7 to go: lands on the target
+    bullet->step(kFrame, 0); // 100 units of flight, 7 to go: lands on the target
     EXPECT_NEAR(bullet->getPositionX(), 305.f, 1e-3f);
     EXPECT_NEAR(bullet->getPositionY(), 200.f, 1e-3f);
 
@@ -302,9 +302,9 @@ TEST_F(HeroTest, FreezingBulletSlowsTheMonsterOrItsRow)
     bullet->collideMonster(hit);
     EXPECT_FLOAT_EQ(sameRow->getSlowFactor(), 2.f);
     EXPECT_FLOAT_EQ(otherRow->getSlowFactor(), 1.f);
-    EXPECT_EQ(sameRow->getHp(), 100);  // only the hit monster takes damage
+    EXPECT_EQ(sameRow->getHp(), 100); // only the hit monster takes damage
     EXPECT_EQ(hit->getHp(), 90);
-    EXPECT_FALSE(bullet->getArea());  // used up, the flag goes with it
+    EXPECT_FALSE(bullet->getArea()); // used up, the flag goes with it
 }
 
 TEST_F(HeroTest, FreezingBulletPassesThroughTheBossAndTheDead)
@@ -343,14 +343,14 @@ TEST_F(HeroTest, ExplodingBulletWithItsAbilityHitsTheRowAndFliesOn)
     EXPECT_EQ(sameRow->getHp(), 70);
     EXPECT_EQ(outside->getHp(), 100);
     EXPECT_TRUE(bullet->isVisible());
-    bullet->collideMonster(outside);  // explodes again on the next monster
+    bullet->collideMonster(outside); // explodes again on the next monster
     EXPECT_EQ(outside->getHp(), 70);
 
     zen::RefPtr<CPetExplodeBullet> plain = CPetExplodeBullet::create(nullptr, PET_BULLET_EXPLODE, 600);
     plain->setDamage(30);
     plain->collideMonster(hit);
     EXPECT_EQ(hit->getHp(), 40);
-    EXPECT_EQ(sameRow->getHp(), 70);  // without the ability only the hit monster takes it
+    EXPECT_EQ(sameRow->getHp(), 70); // without the ability only the hit monster takes it
     EXPECT_TRUE(plain->isUsed());
 }
 
@@ -409,7 +409,7 @@ TEST_F(HeroTest, ElectricPetRetriesEveryFrameUntilATargetComes)
 {
     CPet* pet = heroWithPet(ownPet(PET_BULLET_ELECT, false, 0));
     ASSERT_NE(pet, nullptr);
-    CMonster* under = monsterAt(300, 20);  // below the hero's line
+    CMonster* under = monsterAt(300, 20); // below the hero's line
     ASSERT_NE(under, nullptr);
     for (int i = 0; i < 70; ++i) {
         pet->step(kFrame);
@@ -419,7 +419,7 @@ TEST_F(HeroTest, ElectricPetRetriesEveryFrameUntilATargetComes)
         EXPECT_FALSE(bolt->isVisible());
     }
     CMonster* target = monsterAt(300, 700);
-    pet->step(kFrame);  // the pooled bolts come back and one strikes at once
+    pet->step(kFrame); // the pooled bolts come back and one strikes at once
     ASSERT_FALSE(pet->getActiveBullets().empty());
     EXPECT_TRUE(pet->getActiveBullets().back()->isVisible());
     EXPECT_FLOAT_EQ(pet->getShootTime(), 0.f);
@@ -450,7 +450,7 @@ TEST_F(HeroTest, PetTakesItsBulletsAlongWhenItGoes)
     pet->shootBullet();
     pet->shootBullet();
     pet->getActiveBullets()[0]->setUsed();
-    pet->step(kFrame);  // one in flight, one pooled
+    pet->step(kFrame); // one in flight, one pooled
     ASSERT_EQ(pet->getBulletPool().size(), 1u);
     for (const auto& list : {pet->getActiveBullets(), pet->getBulletPool()}) {
         for (const auto& bullet : list) {

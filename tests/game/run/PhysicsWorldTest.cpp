@@ -54,7 +54,7 @@ struct BodyCase {
     b2Body* (*make)(CPhysicsWorld&, CPhysicsObject*);
     uint16_t category, mask;
     b2Shape::Type shape;
-    float a, b;        // expected half-extents (box) or radius and 0 (circle), design units
+    float a, b; // expected half-extents (box) or radius and 0 (circle), design units
     float gravityScale;
 };
 
@@ -65,20 +65,20 @@ TEST_F(PhysicsWorldTest, EachBodyKindHasItsShapeFilterAndMoverSettings)
     CArchiveUtil::GlobalConfig.articleGravity = 0.75f;
     // Content 100 x 60 at scale 2: the formulas use s·w and s·h.
     const BodyCase cases[] = {
-        {"player", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createPlayerBody(o); },
-         CATEGORY_PLAYER, MASK_PLAYER, b2Shape::e_polygon, 0.2f * 200, 0.2f * 120, 0.f},
-        {"bullet", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createBulletBody(o); },
-         CATEGORY_PLAYER_BULLET, MASK_PLAYER_BULLET, b2Shape::e_polygon, 0.3f * 200, 0.3f * 120, 0.f},
+        {"player", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createPlayerBody(o); }, CATEGORY_PLAYER,
+         MASK_PLAYER, b2Shape::e_polygon, 0.2f * 200, 0.2f * 120, 0.f},
+        {"bullet", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createBulletBody(o); }, CATEGORY_PLAYER_BULLET,
+         MASK_PLAYER_BULLET, b2Shape::e_polygon, 0.3f * 200, 0.3f * 120, 0.f},
         {"boss bullet", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createBossBulletBody(o); },
          CATEGORY_BOSS_BULLET, MASK_BOSS_BULLET, b2Shape::e_polygon, 0.45f * 200, 0.45f * 120, 0.f},
-        {"monster", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createMonsterBody(o, false); },
-         CATEGORY_MONSTER, MASK_MONSTER, b2Shape::e_circle, 0.35f * 200, 0, 0.f},
-        {"boss", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createMonsterBody(o, true); },
-         CATEGORY_MONSTER, MASK_MONSTER, b2Shape::e_circle, 0.25f * 200, 0, 0.f},
-        {"missile", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createMissileBody(o); },
-         CATEGORY_MISSILE, MASK_MISSILE, b2Shape::e_polygon, 0.35f * 200, 0.4f * 120, 0.f},
-        {"article", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createArticleBody(o); },
-         CATEGORY_ARTICLE, MASK_ARTICLE, b2Shape::e_circle, 0.4f * 200, 0, 0.75f},
+        {"monster", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createMonsterBody(o, false); }, CATEGORY_MONSTER,
+         MASK_MONSTER, b2Shape::e_circle, 0.35f * 200, 0, 0.f},
+        {"boss", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createMonsterBody(o, true); }, CATEGORY_MONSTER,
+         MASK_MONSTER, b2Shape::e_circle, 0.25f * 200, 0, 0.f},
+        {"missile", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createMissileBody(o); }, CATEGORY_MISSILE,
+         MASK_MISSILE, b2Shape::e_polygon, 0.35f * 200, 0.4f * 120, 0.f},
+        {"article", [](CPhysicsWorld& w, CPhysicsObject* o) { return w.createArticleBody(o); }, CATEGORY_ARTICLE,
+         MASK_ARTICLE, b2Shape::e_circle, 0.4f * 200, 0, 0.75f},
     };
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST_F(PhysicsWorldTest, BulletBoxSitsOnThePictureCentreWhateverTheAnchor)
     body->GetFixtureList()->GetShape()->ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
     const b2Vec2 centre = box.GetCenter();
     EXPECT_NEAR(centre.x, 0.f, 1e-5);
-    EXPECT_NEAR(centre.y, 100.f * kUnit, 1e-5);  // (0.5 - 0) x 200
+    EXPECT_NEAR(centre.y, 100.f * kUnit, 1e-5); // (0.5 - 0) x 200
 }
 
 TEST_F(PhysicsWorldTest, WorldHasGravityNoSleepingTriggerAndTwoWalls)
@@ -198,7 +198,7 @@ TEST_F(PhysicsWorldTest, ArticlesBounceOffTheWallsAndStayOnScreen)
     CPhysicsObject* coin = zrtest::sizedObject(40, 40);
     coin->setPhysicsBody(world_->createArticleBody(coin));
     coin->setLocation(600, 800);
-    coin->getPhysicsBody()->SetLinearVelocity(b2Vec2(6.f, 0.f));  // hurled at the right wall
+    coin->getPhysicsBody()->SetLinearVelocity(b2Vec2(6.f, 0.f)); // hurled at the right wall
 
     float maxX = 0;
     for (int i = 0; i < 90; ++i) {
@@ -270,6 +270,6 @@ TEST_F(PhysicsWorldTest, ShapeHelpersRefitTheFirstFixture)
     b2Body* round = world_->createMonsterBody(monster, false);
     CPhysicsWorld::setCircleRadius(round, 12);
     EXPECT_NEAR(round->GetFixtureList()->GetShape()->m_radius, 12 * kUnit, 1e-6);
-    CPhysicsWorld::setCircleRadius(body, 12);  // a box is left alone
+    CPhysicsWorld::setCircleRadius(body, 12); // a box is left alone
     EXPECT_NEAR(body->GetFixtureList()->GetShape()->m_radius, b2_polygonRadius, 1e-6);
 }

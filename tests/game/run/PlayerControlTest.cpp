@@ -23,11 +23,7 @@ TEST_F(HeroTest, SteersWithinTheScreenLettingThirtyPercentStickOut)
         float startX, dx, expected;
     };
     const Case cases[] = {
-        {320, 25, 345},
-        {320, -40, 280},
-        {320, 5000, rightLimit},
-        {320, -5000, leftLimit},
-        {rightLimit, 1, rightLimit},
+        {320, 25, 345}, {320, -40, 280}, {320, 5000, rightLimit}, {320, -5000, leftLimit}, {rightLimit, 1, rightLimit},
     };
     for (const Case& c : cases) {
         p->setLocation(c.startX, 50);
@@ -218,7 +214,7 @@ TEST_F(HeroTest, ScrollDeltaFollowsTheSpeedInWholeUnits)
     EXPECT_EQ(p->getDistDelta(), static_cast<int>(std::ceil(200.f * kFrame)));
     p->setSpeed(61);
     p->step(kFrame);
-    EXPECT_EQ(p->getDistDelta(), 2);  // 1.0167 rounds up
+    EXPECT_EQ(p->getDistDelta(), 2); // 1.0167 rounds up
 
     p->setSprint();
     p->step(kFrame);
@@ -254,7 +250,7 @@ TEST_F(HeroTest, HandsEveryBulletBodyToTheDestructionQueue)
     p->getLeftPet()->shootBullet();
     std::vector<CPhysicsObject*> bullets{p->getActiveBullets()[0].get(), p->getActiveBullets()[1].get(),
                                          p->getLeftPet()->getActiveBullets()[0].get()};
-    p->recycleAllBullets();  // one in the pool, the bodies stay
+    p->recycleAllBullets(); // one in the pool, the bodies stay
     for (CPhysicsObject* bullet : bullets) {
         bullet->setPhysicsBody(physics()->createBulletBody(bullet));
     }

@@ -42,10 +42,10 @@ TEST_F(HeroInGameTest, TimedPropsShowTheirBarsAndNotices)
     player()->setDoubleInjure();
     const auto& bars = hud->getActiveBars();
     ASSERT_EQ(bars.size(), 3u);
-    EXPECT_EQ(bars[0], hud->getPropBar(PROP_PROG_DOUBLE_INJURE));  // newest first
+    EXPECT_EQ(bars[0], hud->getPropBar(PROP_PROG_DOUBLE_INJURE)); // newest first
     EXPECT_EQ(bars[2], hud->getPropBar(PROP_PROG_MAGNET));
     player()->setSprint();
-    EXPECT_EQ(hud->getActiveBars().size(), 3u);  // a sprint has no bar
+    EXPECT_EQ(hud->getActiveBars().size(), 3u); // a sprint has no bar
     EXPECT_EQ(hud->getPromptQueue().size(), notices + 4);
     // Renewing a prop restarts its bar in place and adds another notice.
     player()->setMagnet();
@@ -115,9 +115,9 @@ TEST_F(HeroInGameTest, AScheduledDeathResumesTheRunAndTheEndOfTheDeathStopsIt)
     EXPECT_TRUE(layer->getPauseAll());
     frames(20);
     EXPECT_EQ(player()->getState(), ACTOR_STATE_DIE);
-    EXPECT_FALSE(layer->getPauseAll());  // the run moves while the hero explodes
+    EXPECT_FALSE(layer->getPauseAll()); // the run moves while the hero explodes
     frames(90);
-    EXPECT_TRUE(layer->getPauseAll());  // the death played: the run is over (the revive offer's turn)
+    EXPECT_TRUE(layer->getPauseAll()); // the death played: the run is over (the revive offer's turn)
 }
 
 TEST_F(HeroInGameTest, BulletsHitMonstersThroughTheWorld)
@@ -134,7 +134,8 @@ TEST_F(HeroInGameTest, BulletsHitMonstersThroughTheWorld)
     target->setOriginalPosition(hero->getPositionX(), 600);
     frames(60);
     ASSERT_FALSE(hero->getActiveBullets().empty() && hero->getBulletPool().empty());
-    CBullet* bullet = hero->getActiveBullets().empty() ? hero->getBulletPool()[0].get() : hero->getActiveBullets()[0].get();
+    CBullet* bullet = hero->getActiveBullets().empty() ? hero->getBulletPool()[0].get()
+                                                       : hero->getActiveBullets()[0].get();
     EXPECT_NE(bullet->getPhysicsBody(), nullptr);
     EXPECT_NE(bullet->getParent(), nullptr);
     EXPECT_LT(target->getHp(), 100000);
@@ -159,8 +160,8 @@ TEST_F(HeroInGameTest, PetBulletsFlyOnTheDisplayAndHitThroughTheWorld)
     target->setOriginalPosition(100, 700);
     frames(150);
     ASSERT_FALSE(electric->getActiveBullets().empty() && electric->getBulletPool().empty());
-    CPetBullet* bolt =
-        electric->getActiveBullets().empty() ? electric->getBulletPool()[0].get() : electric->getActiveBullets()[0].get();
+    CPetBullet* bolt = electric->getActiveBullets().empty() ? electric->getBulletPool()[0].get()
+                                                            : electric->getActiveBullets()[0].get();
     EXPECT_EQ(bolt->getParent(), layer->getDisplay());
     // Two seconds of an electric pet firing every second: at least one bolt struck for 10.
     EXPECT_LT(target->getHp(), 100000);
@@ -168,11 +169,11 @@ TEST_F(HeroInGameTest, PetBulletsFlyOnTheDisplayAndHitThroughTheWorld)
 
 TEST_F(HeroInGameTest, TwoPetsFireThroughWavesWithBoundedPools)
 {
-    CArchiveUtil::GlobalConfig.invincible = true;  // the run must not end
+    CArchiveUtil::GlobalConfig.invincible = true; // the run must not end
     for (int id : {1, 2}) {
         char text[160];
-        std::snprintf(text, sizeof text, R"({"id":%d,"bullet_type":%d,"attr":2,"rare":1,"style":%d,"level":2,"exp":0})", id,
-                      id == 1 ? PET_BULLET_INTEL : PET_BULLET_ELECT, id);
+        std::snprintf(text, sizeof text, R"({"id":%d,"bullet_type":%d,"attr":2,"rare":1,"style":%d,"level":2,"exp":0})",
+                      id, id == 1 ? PET_BULLET_INTEL : PET_BULLET_ELECT, id);
         const zen::Json pet = zrtest::parse(text);
         archive->addNewPet(&pet);
     }

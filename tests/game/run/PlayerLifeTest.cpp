@@ -99,12 +99,12 @@ TEST_F(HeroTest, ReviveProtectionLastsOneAndAHalfSeconds)
     p->step(kFrame);
     EXPECT_EQ(p->getDistDelta(), 14);
     stepHero(60);
-    stepHero(1);  // 62 frames: the revive timer is below 0
+    stepHero(1); // 62 frames: the revive timer is below 0
     EXPECT_EQ(p->getDistDelta(), 4);
-    stepHero(26);  // 88 frames: still protected
+    stepHero(26); // 88 frames: still protected
     p->hit();
     EXPECT_EQ(p->getState(), ACTOR_STATE_NORMAL);
-    stepHero(3);  // 91 frames: the timer is below -0.5
+    stepHero(3); // 91 frames: the timer is below -0.5
     p->hit();
     EXPECT_EQ(p->getState(), ACTOR_STATE_HIT);
 }
@@ -125,7 +125,7 @@ TEST_F(HeroTest, TheFirstHeroineSurvivesHerFirstHitWithTheReviveAnimation)
     frames(60, kFrame);
     EXPECT_EQ(p->getState(), ACTOR_STATE_NORMAL);
     EXPECT_EQ(p->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(p->getPositionX(), 200.f);  // back where it was hit
+    EXPECT_FLOAT_EQ(p->getPositionX(), 200.f); // back where it was hit
     EXPECT_GT(p->getReviveTime(), 0.f);
     EXPECT_TRUE(p->getReviveFire()->isActive());
 
@@ -145,7 +145,7 @@ TEST_F(HeroTest, DyingFadesOutThenEndsTheRun)
     EXPECT_EQ(audio.countCalls("playEffect", "sound/explosion.ogg"), 1u);
     frames(50, kFrame);
     EXPECT_EQ(p->getOpacity(), 0);
-    EXPECT_EQ(p->numberOfRunningActions(), 1u);  // still waiting 0.5 s
+    EXPECT_EQ(p->numberOfRunningActions(), 1u); // still waiting 0.5 s
     frames(32, kFrame);
     EXPECT_EQ(p->numberOfRunningActions(), 0u);
 }
@@ -186,8 +186,8 @@ TEST_F(HeroTest, DieSprintProtectsThenKills)
     ASSERT_NE(p, nullptr);
     passStartProtection();
     p->setSkill();
-    p->setSlowTime();  // cuts the skill
-    p->setSprint();    // cuts the slow
+    p->setSlowTime(); // cuts the skill
+    p->setSprint();   // cuts the slow
     p->hit();
     ASSERT_EQ(p->getState(), ACTOR_STATE_HIT);
     p->setDieRush(10);
@@ -201,7 +201,7 @@ TEST_F(HeroTest, DieSprintProtectsThenKills)
     p->collideBullet();
     EXPECT_EQ(p->getState(), ACTOR_STATE_NORMAL);
     frames(30, kFrame);
-    EXPECT_LT(p->getOpacity(), 255);  // blinking
+    EXPECT_LT(p->getOpacity(), 255); // blinking
     stepHero(60 * 9 - 2);
     EXPECT_EQ(p->getState(), ACTOR_STATE_NORMAL);
     stepHero(4);

@@ -18,7 +18,7 @@ struct TimedProp {
     const char* name;
     void (CPlayer::*set)();
     float (CPlayer::*remain)() const;
-    float duration;  // of the fixture's level 0
+    float duration; // of the fixture's level 0
 };
 
 const TimedProp kTimedProps[] = {
@@ -38,7 +38,7 @@ TEST_F(HeroTest, RenewingATimedPropRestartsItsFullDuration)
         SCOPED_TRACE(prop.name);
         (p->*prop.set)();
         EXPECT_FLOAT_EQ((p->*prop.remain)(), prop.duration);
-        stepHero(120);  // 2 s
+        stepHero(120); // 2 s
         EXPECT_NEAR((p->*prop.remain)(), prop.duration - 2.f, 1e-3f);
         (p->*prop.set)();
         EXPECT_FLOAT_EQ((p->*prop.remain)(), prop.duration);
@@ -139,12 +139,12 @@ enum class Prop { Sprint, Skill, Slow, Opening };
 struct CutCase {
     Prop running;
     Prop started;
-    bool cut;  // the running prop is left with 0.001 s
+    bool cut; // the running prop is left with 0.001 s
 };
 
 const CutCase kCuts[] = {
-    {Prop::Skill, Prop::Sprint, true},   {Prop::Slow, Prop::Sprint, true},  {Prop::Sprint, Prop::Skill, true},
-    {Prop::Slow, Prop::Skill, true},     {Prop::Sprint, Prop::Slow, true},  {Prop::Skill, Prop::Slow, true},
+    {Prop::Skill, Prop::Sprint, true},   {Prop::Slow, Prop::Sprint, true},   {Prop::Sprint, Prop::Skill, true},
+    {Prop::Slow, Prop::Skill, true},     {Prop::Sprint, Prop::Slow, true},   {Prop::Skill, Prop::Slow, true},
     {Prop::Opening, Prop::Skill, false}, {Prop::Opening, Prop::Slow, false},
 };
 
@@ -160,17 +160,28 @@ TEST_F(HeroTest, SprintSkillAndSlowCutEachOther)
         ASSERT_NE(p, nullptr);
         const auto start = [p](Prop prop) {
             switch (prop) {
-            case Prop::Sprint: p->setSprint(); break;
-            case Prop::Skill: p->setSkill(); break;
-            case Prop::Slow: p->setSlowTime(); break;
-            case Prop::Opening: p->setOpeningSprint(1500); break;
+            case Prop::Sprint:
+                p->setSprint();
+                break;
+            case Prop::Skill:
+                p->setSkill();
+                break;
+            case Prop::Slow:
+                p->setSlowTime();
+                break;
+            case Prop::Opening:
+                p->setOpeningSprint(1500);
+                break;
             }
         };
         const auto remain = [p](Prop prop) {
             switch (prop) {
-            case Prop::Skill: return p->getSkillRemain();
-            case Prop::Slow: return p->getSlowRemain();
-            default: return p->getSprintRemain();
+            case Prop::Skill:
+                return p->getSkillRemain();
+            case Prop::Slow:
+                return p->getSlowRemain();
+            default:
+                return p->getSprintRemain();
             }
         };
         start(c.running);
@@ -200,7 +211,7 @@ TEST_F(HeroTest, OpeningSprintEndsOnTheFirstFrameBeyondItsDistance)
     EXPECT_TRUE(p->isSprint());
     EXPECT_TRUE(p->isOpeningSprint());
     manager()->setDistance(1500);
-    stepHero(600);  // far longer than any sprint duration
+    stepHero(600); // far longer than any sprint duration
     EXPECT_TRUE(p->isOpeningSprint());
     EXPECT_EQ(p->getDistDelta(), 34);
     EXPECT_TRUE(m->isAlive());
@@ -210,7 +221,7 @@ TEST_F(HeroTest, OpeningSprintEndsOnTheFirstFrameBeyondItsDistance)
     EXPECT_FALSE(p->getOpeningSprint());
     EXPECT_FLOAT_EQ(p->getOpeningSprintDist(), 0);
     EXPECT_FLOAT_EQ(p->getSprintRemain(), -1);
-    EXPECT_FALSE(m->isAlive());  // the sprint's end clears the screen
+    EXPECT_FALSE(m->isAlive()); // the sprint's end clears the screen
 }
 
 TEST_F(HeroTest, OpeningSprintCountsOnlyForAHeroWithASprint)
@@ -236,7 +247,7 @@ TEST_F(HeroTest, SkillSpendsARunUseAndAStockedProp)
     }
     EXPECT_EQ(manager()->getSkillUses(), 0);
     EXPECT_EQ(archive->getConsumePropCount(CONSUME_LIGHT), 11);
-    p->setSkill();  // the tenth
+    p->setSkill(); // the tenth
     EXPECT_FALSE(p->isSkill());
     EXPECT_EQ(archive->getConsumePropCount(CONSUME_LIGHT), 11);
 }
@@ -392,7 +403,7 @@ TEST_F(HeroTest, AHeroLeavingTheRunTakesItsSlowAndSkillAlong)
     CPlayer* p = makeHero();
     ASSERT_NE(p, nullptr);
     p->setSlowTime();
-    p->setSkill();  // cuts the slow to a thousandth, but it still runs
+    p->setSkill(); // cuts the slow to a thousandth, but it still runs
     ASSERT_TRUE(p->isSlow() && p->isSkill());
     const unsigned skillSound = p->getSkillSoundId();
     const unsigned heartbeat = p->getHeartbeatSoundId();

@@ -35,7 +35,7 @@ namespace {
 
 struct AbilityCase {
     ActorType actor;
-    int level;  // every ability at this level
+    int level; // every ability at this level
     int damage;
     float shootRate, skillDamage, skillDuration, doubleInjureMult, doubleInjureDuration, sprintMult, sprintDuration;
     int magnetRange, magnetDuration;
@@ -95,7 +95,7 @@ TEST_F(HeroTest, RaisesATinyShootIntervalToAHundredthOfASecond)
     archive->loadAdvanceDataFromJson(&rows);
     CPlayer* p = makeHero(ACTOR_MAN);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->getDamage(), 7);  // truncated
+    EXPECT_EQ(p->getDamage(), 7); // truncated
     EXPECT_FLOAT_EQ(p->getShootRate(), CPlayer::kMinShootRate);
 }
 

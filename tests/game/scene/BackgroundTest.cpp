@@ -34,8 +34,8 @@ TEST_F(BackgroundTest, StacksFourAlternatingPicturesOfOneSet)
         for (int i = 0; i < CBackground::kPictureCount; ++i) {
             zen::Sprite* picture = back->getPicture(i);
             ASSERT_NE(picture, nullptr);
-            const std::string name =
-                "game/background/background" + std::to_string(k) + "_" + std::to_string(i % 2 + 1) + ".webp";
+            const std::string name = "game/background/background" + std::to_string(k) + "_" +
+                                     std::to_string(i % 2 + 1) + ".webp";
             EXPECT_TRUE(endsWith(picture->getTexture()->getPath(), name)) << picture->getTexture()->getPath();
             EXPECT_EQ(picture->getAnchorPoint(), zen::Vec2(0.5f, 0.f));
             EXPECT_FLOAT_EQ(picture->getPositionX(), CDisplay::cx);
@@ -78,7 +78,7 @@ TEST_F(BackgroundTest, APictureGoneBelowTheScreenGoesOnTopOfTheOneBeforeIt)
     ASSERT_NE(back, nullptr);
     const float h = back->getPicture(0)->getContentSize().height;
     back->moveVertical(h);
-    back->moveVertical(1.f);  // picture 0's top is now 1 unit below the screen
+    back->moveVertical(1.f); // picture 0's top is now 1 unit below the screen
     EXPECT_FLOAT_EQ(back->getPicture(0)->getPositionY(), -h - 1.f);
     back->moveVertical(1.f);
     EXPECT_FLOAT_EQ(back->getPicture(0)->getPositionY(), 3.f * h - 2.f);

@@ -297,9 +297,9 @@ TEST_F(ClosingTest, AHeroAtTheTopStartsTheCountingAtOnce)
 
 struct CountCase {
     int target;
-    int steps;             ///< counting steps until the figure is shown
-    const char* first;     ///< label after the first step
-    const char* last;      ///< label once reached
+    int steps;         ///< counting steps until the figure is shown
+    const char* first; ///< label after the first step
+    const char* last;  ///< label once reached
 };
 
 /// Steps the counting until the state leaves `state`; the label after each step.
@@ -389,7 +389,8 @@ TEST_F(ClosingTest, RewardedVideosAddGoldWhileTheScreenIsUp)
 TEST_F(ClosingTest, TheReadyButtonLeavesForTheReadyScreenAndKeepsTheExperience)
 {
     // The ready screen is not written yet: a plain screen stands in for it.
-    CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP, []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
+    CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP,
+                                               []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
     ASSERT_TRUE(CSceneManager::sharedManager()->hasFactory(SCENE_CLOSING));
     setHero(0, 50);
     setResults(100, 100, 100, 0, 0.f, 350.f);
@@ -442,7 +443,8 @@ TEST_F(ClosingScreenTest, TheReadyButtonLeavesAndTheGoldIsOnDisk)
     setGold(777);
     if (!CSceneManager::sharedManager()->hasFactory(SCENE_GAME_SHOP)) {
         // Until the ready screen exists, a plain screen stands in for it.
-        CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP, []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
+        CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP,
+                                                   []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
     }
     ASSERT_TRUE(openScene(SCENE_CLOSING));
     EXPECT_EQ(runningTag(), SCENE_CLOSING);

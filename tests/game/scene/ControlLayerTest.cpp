@@ -86,7 +86,7 @@ TEST_F(ControlLayerTest, SecondTouchWithinAQuarterSecondFiresTheSkillOnce)
     run(0.2f);
     EXPECT_EQ(skillsFired(), 0);
     touches()->touchBegan(1, kMiddle);
-    EXPECT_EQ(skillsFired(), 1);  // at the touch begin, not its end
+    EXPECT_EQ(skillsFired(), 1); // at the touch begin, not its end
     touches()->touchEnded(1, kMiddle);
     EXPECT_FALSE(control->isDoubleClickArmed());
     run(0.1f);
@@ -107,9 +107,9 @@ TEST_F(ControlLayerTest, ThirdTapStartsANewDoubleTapWithItsOwnTimer)
 {
     tap();
     run(0.1f);
-    tap();  // completes the first double tap
+    tap(); // completes the first double tap
     run(0.1f);
-    tap();  // arms again: 0.2 s after the first tap, so the first timer must not disarm it
+    tap(); // arms again: 0.2 s after the first tap, so the first timer must not disarm it
     run(0.1f);
     EXPECT_TRUE(control->isDoubleClickArmed());
     tap();
@@ -118,7 +118,7 @@ TEST_F(ControlLayerTest, ThirdTapStartsANewDoubleTapWithItsOwnTimer)
 
 struct SwipeCase {
     const char* name;
-    zen::Vec2 by;  // end − start, y up
+    zen::Vec2 by; // end − start, y up
     int millis;
     int skills;
     int slows;
@@ -139,7 +139,10 @@ TEST_P(ControlSwipeTest, QuickVerticalSwipesFireTheSkillOrSlowTime)
     EXPECT_EQ(slowsFired(), c.slows);
 }
 
-float side(float degrees) { return 150.f * std::tan(degrees * 3.14159265f / 180.f); }
+float side(float degrees)
+{
+    return 150.f * std::tan(degrees * 3.14159265f / 180.f);
+}
 
 // On a 960-unit screen a swipe must move more than 144 units vertically in under 500 ms.
 INSTANTIATE_TEST_SUITE_P(Swipes, ControlSwipeTest,
@@ -170,7 +173,7 @@ TEST_F(ControlLayerTest, MenusSeeATouchFirst)
     game->setPauseAll(false);
     tap(onButton);
     EXPECT_FALSE(control->isDoubleClickArmed());
-    EXPECT_TRUE(game->getPauseAll());  // the button paused the run
+    EXPECT_TRUE(game->getPauseAll()); // the button paused the run
 }
 
 TEST_F(ControlLayerTest, AShownModalLayerKeepsTouchesFromTheControl)

@@ -208,23 +208,23 @@ TEST_F(FrontStaticLayerTest, BossDeathPlaysExplosionsThenLinesThenTheFlash)
     run(0.5f);
     EXPECT_TRUE(started(blasts[1]));
     EXPECT_FALSE(started(blasts[2]));
-    run(0.5f);  // 1.05 s
+    run(0.5f); // 1.05 s
     EXPECT_TRUE(started(blasts[2]));
     EXPECT_TRUE(lines[0]->isVisible());
     EXPECT_FALSE(lines[1]->isVisible());
     run(0.2f);
     EXPECT_TRUE(lines[1]->isVisible());
     EXPECT_FALSE(lines[2]->isVisible());
-    run(0.2f);  // 1.45 s
+    run(0.2f); // 1.45 s
     EXPECT_TRUE(lines[2]->isVisible());
     EXPECT_EQ(front->getOpacity(), 0);
-    run(0.2f);  // 1.65 s: the third line has grown across the screen and is closing
+    run(0.2f); // 1.65 s: the third line has grown across the screen and is closing
     const float across = 3.f * CDisplay::width / lines[2]->getContentSize().width;
     EXPECT_NEAR(lines[2]->getScaleX(), across, 0.01f * across);
     EXPECT_LT(lines[2]->getScaleY(), 1.f);
     EXPECT_EQ(front->getOpacity(), 0);
     EXPECT_FALSE(front->getBossParticle(0)->isActive());
-    run(0.1f);  // 1.75 s
+    run(0.1f); // 1.75 s
     EXPECT_GT(front->getOpacity(), 150);
     for (int i = 0; i < CFrontStaticLayer::kBossParticleCount; ++i) {
         EXPECT_TRUE(front->getBossParticle(i)->isActive());
@@ -251,7 +251,8 @@ TEST_F(FrontStaticLayerTest, BossWarningShowsLevelAndAttributeThenGoes)
     zen::SpriteFrameCache& cache = zen::SpriteFrameCache::instance();
     zen::Sprite* tip = nullptr;
     for (zen::Node* child : shade->getChildren())
-        if (auto* s = dynamic_cast<zen::Sprite*>(child); s && s->isFrameDisplayed(cache.getSpriteFrame("boss_warning_tip_2.png")))
+        if (auto* s = dynamic_cast<zen::Sprite*>(child);
+            s && s->isFrameDisplayed(cache.getSpriteFrame("boss_warning_tip_2.png")))
             tip = s;
     ASSERT_NE(tip, nullptr);
     std::string level;
@@ -268,7 +269,7 @@ TEST_F(FrontStaticLayerTest, BossWarningShowsLevelAndAttributeThenGoes)
     run(1.55f);
     EXPECT_NEAR(tip->getPositionX(), CDisplay::right, 1.f);
     EXPECT_NE(shade->getParent(), nullptr);
-    run(0.3f);  // t + 0.5 s in all
+    run(0.3f); // t + 0.5 s in all
     EXPECT_EQ(shade->getParent(), nullptr);
 }
 

@@ -53,12 +53,9 @@ TEST_F(GameLayerTest, BuildsEveryLayerInItsPlace)
         int z;
     };
     const Case cases[] = {
-        {"background", game->getBackground(), game, 0},
-        {"back static", game->getBackStaticLayer(), game, 2},
-        {"display", game->getDisplay(), game, 3},
-        {"front static", game->getFrontStaticLayer(), game, 4},
-        {"control", game->getControlLayer(), game, 6},
-        {"hud", game->getHudLayer(), scene, 8},
+        {"background", game->getBackground(), game, 0}, {"back static", game->getBackStaticLayer(), game, 2},
+        {"display", game->getDisplay(), game, 3},       {"front static", game->getFrontStaticLayer(), game, 4},
+        {"control", game->getControlLayer(), game, 6},  {"hud", game->getHudLayer(), scene, 8},
         {"physics", game->getPhysicsWorld(), game, 10},
     };
     for (const Case& c : cases) {
@@ -127,7 +124,8 @@ TEST_F(GameLayerTest, ABuiltLayerStaysFrozenUntilItsSceneHasFinishedEntering)
     // A scene reached through the scene manager's fade: frozen during the fade, moving after it.
     zen::Director::getInstance()->runWithScene(zen::Scene::create());
     frames(1);
-    CSceneManager::sharedManager()->setFactory(SCENE_GAME, [] { return static_cast<CBaseLayer*>(CGameLayer::create()); });
+    CSceneManager::sharedManager()->setFactory(SCENE_GAME,
+                                               [] { return static_cast<CBaseLayer*>(CGameLayer::create()); });
     game = nullptr;
     CSceneManager::sharedManager()->runSceneByTag(SCENE_GAME, false);
     frames(2);
@@ -155,7 +153,7 @@ TEST_F(GameLayerTest, StepsByTheConfiguredIntervalTimesTheTimeScaleWhateverTheFr
 
     struct Case {
         float timeScale;
-        float measuredFrame;  // what the frame loop reports
+        float measuredFrame; // what the frame loop reports
     };
     const Case cases[] = {{1.f, kFrame}, {1.f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.001f}};
     for (const Case& c : cases) {
@@ -169,7 +167,8 @@ TEST_F(GameLayerTest, StepsByTheConfiguredIntervalTimesTheTimeScaleWhateverTheFr
         EXPECT_EQ(player()->getDistDelta(), delta);
         // The backdrop moves by the hero's own delta, also while time runs slow.
         EXPECT_FLOAT_EQ(picture->getPositionY(), y - delta);
-        EXPECT_NEAR(manager()->getDistance() - distance, delta / 128.f * CArchiveUtil::GlobalConfig.pixelToDistant, 1e-3);
+        EXPECT_NEAR(manager()->getDistance() - distance, delta / 128.f * CArchiveUtil::GlobalConfig.pixelToDistant,
+                    1e-3);
     }
 }
 
@@ -227,7 +226,7 @@ TEST_F(GameLayerTest, ABackKeyWhileFrozenForAnotherReasonOnlyPausesSound)
 {
     CGameLayer* game = startGame();
     ASSERT_NE(game, nullptr);
-    game->setPauseAll(true);  // as during an offer
+    game->setPauseAll(true); // as during an offer
     for (int press = 0; press < 2; ++press) {
         game->keyBackClicked();
         EXPECT_TRUE(game->getPauseAll());
@@ -243,7 +242,7 @@ TEST_F(GameLayerTest, ComingBackFromTheBackgroundAlwaysLeavesTheRunPaused)
     ASSERT_NE(game, nullptr);
     game->onResume();
     EXPECT_TRUE(game->isPausedByUser());
-    game->onResume();  // no toggling here
+    game->onResume(); // no toggling here
     EXPECT_TRUE(game->isPausedByUser());
     EXPECT_TRUE(game->getPauseAll());
 }
@@ -261,7 +260,7 @@ TEST_F(GameLayerTest, ThePauseButtonFreezesThePropBarsTheBackKeyDoesNot)
     float p = bar->getPercentage();
     run(1.f);
     EXPECT_FLOAT_EQ(bar->getPercentage(), p);
-    game->resume();  // what the pause menu's countdown ends with: the run and the bars go on
+    game->resume(); // what the pause menu's countdown ends with: the run and the bars go on
     EXPECT_FALSE(game->getPauseAll());
     run(1.f);
     EXPECT_GT(bar->getPercentage(), p);
@@ -309,7 +308,7 @@ TEST_F(GameLayerTest, TheLastLifeGoesThroughTheOffersToTheClosingScene)
     for (int i = 0; i < 1800 && CSceneManager::sharedManager()->getCurrentSceneTag() != SCENE_CLOSING; ++i)
         frames(1);
     EXPECT_EQ(CSceneManager::sharedManager()->getCurrentSceneTag(), SCENE_CLOSING);
-    run(1.f);  // the fade to the closing scene takes the game scene down
+    run(1.f); // the fade to the closing scene takes the game scene down
     EXPECT_FALSE(CObjectManager::hasSharedManager());
 }
 

@@ -202,7 +202,7 @@ TEST_F(HudLayerTest, BarFillsOverTheDurationAndARenewalRestartsItInPlace)
     EXPECT_EQ(hud->getActiveBars()[0], magnet);
     EXPECT_EQ(hud->getActiveBars()[1], score);
 
-    hudRun(3.5f);  // 5.5 s after the first start, but only 3.5 s into the renewal
+    hudRun(3.5f); // 5.5 s after the first start, but only 3.5 s into the renewal
     EXPECT_TRUE(score->isVisible());
     hudRun(0.6f);
     EXPECT_FALSE(score->isVisible());
@@ -239,7 +239,7 @@ TEST_F(HudLayerTest, AWaitingNoticeCutsTheShownOneShortOnceItHasFadedIn)
 
     hudRun(0.15f);
     EXPECT_NE(first->getParent(), nullptr);
-    EXPECT_EQ(second->getOpacity(), 150);  // waiting, not yet animated
+    EXPECT_EQ(second->getOpacity(), 150); // waiting, not yet animated
     hudRun(0.1f);
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(hud->getPromptQueue().size(), 1u);
@@ -311,12 +311,12 @@ TEST_F(HudLayerTest, BossKillShowsTheBannerThenTheRankCardWithTheScore)
     EXPECT_TRUE(rank);
     EXPECT_TRUE(score);
 
-    hudRun(0.5f);  // the banner is centred
+    hudRun(0.5f); // the banner is centred
     EXPECT_NEAR(banner->getPositionX(), CDisplay::cx + 0.5f * banner->getContentSize().width, 0.01f);
-    hudRun(0.8f);  // 1.3 s: the banner has gone, the card is out
+    hudRun(0.8f); // 1.3 s: the banner has gone, the card is out
     EXPECT_EQ(banner->getParent(), nullptr);
     EXPECT_TRUE(card->isVisible());
-    hudRun(1.5f);  // 2.8 s
+    hudRun(1.5f); // 2.8 s
     EXPECT_EQ(card->getParent(), nullptr);
 }
 

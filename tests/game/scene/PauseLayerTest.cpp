@@ -48,9 +48,15 @@ TEST_F(PauseLayerTest, PlacesItsButtonsInTheCornersAndItsPlateInTheMiddle)
         zen::Vec2 at;
     };
     const Case cases[] = {
-        {"music", menu->getMusicToggle(), {1, 1}, {CDisplay::right - 0.01f * W - musicWidth - 0.03f * W, CDisplay::top - 0.01f * H}},
+        {"music",
+         menu->getMusicToggle(),
+         {1, 1},
+         {CDisplay::right - 0.01f * W - musicWidth - 0.03f * W, CDisplay::top - 0.01f * H}},
         {"sound", menu->getSoundToggle(), {1, 1}, {CDisplay::right - 0.01f * W, CDisplay::top - 0.01f * H}},
-        {"leave", menu->getBackItem(), {1, 0}, {CDisplay::right - 0.01f * W - backWidth - 0.03f * W, CDisplay::bottom + 0.01f * H}},
+        {"leave",
+         menu->getBackItem(),
+         {1, 0},
+         {CDisplay::right - 0.01f * W - backWidth - 0.03f * W, CDisplay::bottom + 0.01f * H}},
         {"continue", menu->getContinueItem(), {1, 0}, {CDisplay::right - 0.01f * W, CDisplay::bottom + 0.01f * H}},
         {"light 1", menu->getLight(0), {1.3f, 0.5f}, {CDisplay::cx, CDisplay::cy}},
         {"light 2", menu->getLight(1), {-0.3f, 0.5f}, {CDisplay::cx, CDisplay::cy}},
@@ -77,8 +83,9 @@ TEST_F(PauseLayerTest, PlacesItsButtonsInTheCornersAndItsPlateInTheMiddle)
     EXPECT_EQ(actions->numberOfRunningActionsInTarget(menu->getLight(0)), 1u);
     EXPECT_EQ(actions->numberOfRunningActionsInTarget(menu->getLight(1)), 1u);
     // Every button lies inside the visible screen.
-    for (const zen::Node* item : {static_cast<const zen::Node*>(menu->getMusicToggle()), static_cast<const zen::Node*>(menu->getSoundToggle()),
-                                  static_cast<const zen::Node*>(menu->getBackItem()), static_cast<const zen::Node*>(menu->getContinueItem())}) {
+    for (const zen::Node* item :
+         {static_cast<const zen::Node*>(menu->getMusicToggle()), static_cast<const zen::Node*>(menu->getSoundToggle()),
+          static_cast<const zen::Node*>(menu->getBackItem()), static_cast<const zen::Node*>(menu->getContinueItem())}) {
         const zen::Vec2 lo = origin(item);
         EXPECT_GE(lo.x, CDisplay::left);
         EXPECT_GE(lo.y, CDisplay::bottom);
@@ -200,7 +207,8 @@ TEST_F(PauseLayerTest, WhileShownOnlyItsButtonsReactToTouches)
 TEST_F(PauseLayerTest, LeavingGoesToTheReadyScreenAndWritesNothing)
 {
     // The ready screen is not written yet: a plain screen stands in for it.
-    CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP, []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
+    CSceneManager::sharedManager()->setFactory(SCENE_GAME_SHOP,
+                                               []() -> CBaseLayer* { return zen::createObject<CBaseLayer>(); });
     CGameLayer* game = startGame();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(archive()->saveArchive());
@@ -243,10 +251,13 @@ enum class Event { BackKey, BackFromBackground };
 struct StateCase {
     RunState state;
     const char* name;
-    bool menuOpens;  ///< the pause menu opens (the run was moving)
+    bool menuOpens; ///< the pause menu opens (the run was moving)
 };
 
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RunStateTest : public RunTest, public testing::WithParamInterface<std::tuple<StateCase, Event>> {
 protected:
@@ -320,16 +331,14 @@ TEST_P(RunStateTest, OpensThePauseMenuOnlyFromAMovingRunAndAlwaysPausesSound)
 }
 
 const StateCase kStates[] = {
-    {RunState::Running, "Running", true},
-    {RunState::Paused, "Paused", false},
-    {RunState::Counting, "Counting", false},
-    {RunState::LastLifeChoice, "LastLifeChoice", false},
-    {RunState::Dying, "Dying", true},
-    {RunState::ReviveOffer, "ReviveOffer", false},
+    {RunState::Running, "Running", true},    {RunState::Paused, "Paused", false},
+    {RunState::Counting, "Counting", false}, {RunState::LastLifeChoice, "LastLifeChoice", false},
+    {RunState::Dying, "Dying", true},        {RunState::ReviveOffer, "ReviveOffer", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryState, RunStateTest,
-                         testing::Combine(testing::ValuesIn(kStates), testing::Values(Event::BackKey, Event::BackFromBackground)),
+                         testing::Combine(testing::ValuesIn(kStates),
+                                          testing::Values(Event::BackKey, Event::BackFromBackground)),
                          [](const testing::TestParamInfo<std::tuple<StateCase, Event>>& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == Event::BackKey ? "_BackKey" : "_Foreground");

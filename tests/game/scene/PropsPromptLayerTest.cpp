@@ -44,15 +44,18 @@ protected:
 
 struct OpeningCase {
     const char* name;
-    int bless;           ///< stored blessing (-1 none)
-    int sprints;         ///< sprint props owned
-    Handler handler;     ///< the one button's handler, null for no offer
-    float sprint;        ///< opening sprint a tap gives
-    int blessAfter;      ///< blessing after the tap
-    int sprintsAfter;    ///< sprint props after the tap
+    int bless;        ///< stored blessing (-1 none)
+    int sprints;      ///< sprint props owned
+    Handler handler;  ///< the one button's handler, null for no offer
+    float sprint;     ///< opening sprint a tap gives
+    int blessAfter;   ///< blessing after the tap
+    int sprintsAfter; ///< sprint props after the tap
 };
 
-void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpeningCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OpeningOfferTest : public PropsPromptTest, public testing::WithParamInterface<OpeningCase> {};
 
@@ -171,11 +174,14 @@ struct RescueCase {
     int bless;
     int dieSprints;
     int relays;
-    int spare;                      ///< spare hero (-1 none); unlocked when set
-    std::vector<Handler> handlers;  ///< the buttons, left to right
+    int spare;                     ///< spare hero (-1 none); unlocked when set
+    std::vector<Handler> handlers; ///< the buttons, left to right
 };
 
-void PrintTo(const RescueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RescueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RescueOfferTest : public PropsPromptTest, public testing::WithParamInterface<RescueCase> {};
 

@@ -78,7 +78,8 @@ TEST_F(ReviveLayerTest, IsBuiltHiddenInTheGameLayerWithItsBoardAndLabels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const zen::Vec2 inBoard = board->convertToNodeSpace(c.node->getParent()->convertToWorldSpace(c.node->getPosition()));
+        const zen::Vec2 inBoard = board->convertToNodeSpace(
+            c.node->getParent()->convertToWorldSpace(c.node->getPosition()));
         EXPECT_NEAR(inBoard.x, c.fx * w, 0.01f);
         EXPECT_NEAR(inBoard.y, c.fy * h, 0.01f);
         EXPECT_FLOAT_EQ(c.node->getAnchorPoint().x, c.anchor.x);
@@ -253,13 +254,16 @@ TEST_F(ReviveLayerTest, ARewardedVideoRevivesOnlyWhileTheOfferIsOpen)
 
 struct EndCase {
     const char* name;
-    int highScore, highDistance, topMonster, topGold;  ///< records before the run
-    int score, gold, experience;                       ///< the run's figures
-    float distance;                                    ///< the run's distance
-    int level;                                         ///< main hero's level
+    int highScore, highDistance, topMonster, topGold; ///< records before the run
+    int score, gold, experience;                      ///< the run's figures
+    float distance;                                   ///< the run's distance
+    int level;                                        ///< main hero's level
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EndOfRunTest : public ReviveLayerTest, public testing::WithParamInterface<EndCase> {};
 

@@ -62,6 +62,7 @@ public:
                 last = m;
         return last;
     }
+
 protected:
     CGameLayer* game = nullptr;
 };
@@ -141,7 +142,7 @@ TYPED_TEST(WarningTest, SameFrameRequestsGetTwoSpritesAndLaterOnesReuseThem)
     EXPECT_EQ(TypeParam::onScreen(this->game), 1);
     // The reused one starts its timers afresh.
     zen::Sprite* reused = TypeParam::sprite(this->game, 0)->getParent() ? TypeParam::sprite(this->game, 0)
-                                                                         : TypeParam::sprite(this->game, 1);
+                                                                        : TypeParam::sprite(this->game, 1);
     EXPECT_FALSE(reused->isVisible());
     EXPECT_NEAR(this->framesUntil([&] { return reused->isVisible(); }), 60, 1);
 }
@@ -151,7 +152,7 @@ TYPED_TEST(WarningTest, AFollowingWarningMovesTowardTheHeroWithoutOvershooting)
     const float heroX = SceneTest::player()->getPositionX();
     const float speed = static_cast<float>(SceneTest::manager()->getCurStageData().missileRandFollowSpeed);
     ASSERT_GT(speed, 0.f);
-    const float dt = 3.f / speed;  // at most 3 units per step
+    const float dt = 3.f / speed; // at most 3 units per step
     TypeParam::request(this->game, heroX - 2.f, true, 5.f);
     TypeParam::request(this->game, heroX + 10.f, true, 5.f);
     TypeParam::request(this->game, heroX - 50.f, false, 5.f);

@@ -50,7 +50,7 @@ TEST_F(AnimateWithBlendingTest, AdditiveExplosionIsDrawnAdditivelyOnEveryFrameEv
     AnimateWithBlending* explode = AnimateWithBlending::createAdditive(animation);
     ASSERT_NE(explode, nullptr);
     EXPECT_EQ(explode->getBlendFunc(), zen::BlendFunc(770, 1));
-    explode->retain();  // asked about after it finished
+    explode->retain(); // asked about after it finished
     sprite->runAction(explode);
 
     std::vector<int> framesShown;

@@ -47,10 +47,13 @@ TEST_F(MenuItemSimpleTest, EveryFactoryMakesAWhiteButtonOfItsPicture)
         zen::Size size;
     };
     const Case cases[] = {
-        {"image file", [](zen::Ref* t, zen::SelCallFuncO h) { return CMenuItemSimple::createWithImage("ui/button.png", t, h); },
+        {"image file",
+         [](zen::Ref* t, zen::SelCallFuncO h) { return CMenuItemSimple::createWithImage("ui/button.png", t, h); },
          {80.f, 30.f}},
         {"frame name",
-         [](zen::Ref* t, zen::SelCallFuncO h) { return CMenuItemSimple::createWithSpriteFrameName("btn_small.png", t, h); },
+         [](zen::Ref* t, zen::SelCallFuncO h) {
+             return CMenuItemSimple::createWithSpriteFrameName("btn_small.png", t, h);
+         },
          {40.f, 20.f}},
         {"frame",
          [](zen::Ref* t, zen::SelCallFuncO h) {

@@ -216,7 +216,7 @@ TEST_F(ModalLayerTest, KeepsItsModelMenuAlive)
     EXPECT_EQ(first->getReferenceCount(), before + 1);
     zen::AutoreleasePool::instance().drain();
     ASSERT_EQ(modal->getModelMenu(), first);
-    EXPECT_EQ(first->getReferenceCount(), before);  // the pool's reference is gone, the layer's stays
+    EXPECT_EQ(first->getReferenceCount(), before); // the pool's reference is gone, the layer's stays
 
     first->retain();
     const unsigned held = first->getReferenceCount();

@@ -38,9 +38,9 @@ TEST_F(MsgBoxTest, GeneralBoxLaysOutTextAndButtonsOnTheBackground)
 {
     struct Case {
         MsgButtonType left, right;
-        const char* leftPicture;   // "" when there is no left button
-        const char* rightPicture;  // "" when there is no right button
-        float leftX, rightX;       // from the window centre, fractions of the background width
+        const char* leftPicture;  // "" when there is no left button
+        const char* rightPicture; // "" when there is no right button
+        float leftX, rightX;      // from the window centre, fractions of the background width
     };
     const Case cases[] = {
         {MSG_BTN_CANCEL, MSG_BTN_OK, "msg_btn_cancel", "msg_btn_ok", -0.25f, 0.25f},
@@ -106,8 +106,8 @@ TEST_F(MsgBoxTest, SystemFontBoxesUseTheDefaultFontAndTwoPictureButtons)
     struct Case {
         bool twoButtons;
         float fontSize;
-        float labelY;  // above the background centre, fractions of its height
-        float leftX;   // from the window centre, fractions of the background width
+        float labelY; // above the background centre, fractions of its height
+        float leftX;  // from the window centre, fractions of the background width
     };
     const Case cases[] = {
         {false, 18.f, 0.3f, 0.f},
@@ -116,10 +116,9 @@ TEST_F(MsgBoxTest, SystemFontBoxesUseTheDefaultFontAndTwoPictureButtons)
     const zen::Vec2 centre = winCentre();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.twoButtons ? "two buttons" : "one button");
-        CMsgBox* box = c.twoButtons
-                           ? CMsgBox::createWithSystemFont("purchase_hero", MSG_BTN_CANCEL, MSG_BTN_PURCHASE, &probe,
-                                                           kFirst, kSecond)
-                           : CMsgBox::createWithSystemFont("purchase_hero", MSG_BTN_OK, &probe, kFirst);
+        CMsgBox* box = c.twoButtons ? CMsgBox::createWithSystemFont("purchase_hero", MSG_BTN_CANCEL, MSG_BTN_PURCHASE,
+                                                                    &probe, kFirst, kSecond)
+                                    : CMsgBox::createWithSystemFont("purchase_hero", MSG_BTN_OK, &probe, kFirst);
         ASSERT_NE(box, nullptr);
         zen::LabelTrueType* label = box->getLabel();
         EXPECT_NE(label->getFontName(), "Arial");
@@ -190,7 +189,11 @@ TEST_F(MsgBoxTest, PressingAButtonClosesTheBoxThenCallsThatSidesHandler)
 /// A screen that checks, when its handler runs, that the box has already left the scene.
 class ClosingWatcher : public zen::Ref {
 public:
-    void onOk(zen::Ref*) { boxParentDuringCall = box->getParent(); ++calls; }
+    void onOk(zen::Ref*)
+    {
+        boxParentDuringCall = box->getParent();
+        ++calls;
+    }
     CMsgBox* box = nullptr;
     zen::Node* boxParentDuringCall = reinterpret_cast<zen::Node*>(1);
     int calls = 0;
@@ -203,7 +206,7 @@ TEST_F(MsgBoxTest, TheBoxIsRemovedBeforeTheHandlerRuns)
                                    zen::toSelCallFuncO(&ClosingWatcher::onOk), nullptr);
     ASSERT_NE(box, nullptr);
     watcher.box = box;
-    box->retain();  // kept for the check inside the handler
+    box->retain(); // kept for the check inside the handler
     box->show();
     zen::AutoreleasePool::instance().drain();
     tap(centreOf(box->getLeftButton()));

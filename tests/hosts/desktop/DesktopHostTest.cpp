@@ -107,7 +107,11 @@ SDL_Event windowEvent(Uint8 what)
 
 class DesktopHostTest : public zrtest::GuardedTest {
 protected:
-    void SetUp() override { GuardedTest::SetUp(); Director::getInstance()->reset(); }
+    void SetUp() override
+    {
+        GuardedTest::SetUp();
+        Director::getInstance()->reset();
+    }
     void TearDown() override
     {
         Director::getInstance()->reset();
@@ -181,7 +185,7 @@ TEST_F(DesktopHostTest, TheDemoSceneDrawsALayerAndALabel)
             colours.insert(p.r << 16 | p.g << 8 | p.b);
         }
     EXPECT_EQ(shot.pixel(5, 5), (Color4B{24, 32, 64, 255}));
-    EXPECT_GT(colours.size(), 3u);  // the title's ink and its edges
+    EXPECT_GT(colours.size(), 3u); // the title's ink and its edges
 }
 
 TEST_F(DesktopHostTest, AFailedLaunchEndsWithExitCodeOne)
@@ -203,12 +207,12 @@ TEST_F(DesktopHostTest, TheLeftButtonIsOneTouchInDesignUnits)
     TouchLog touches;
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(&touches, 0, true);
     // Frame 640 × 960 pixels, design 640 × 960: design y = 960 − pixel row.
-    host.handleEvent(mouse(SDL_MOUSEMOTION, 1, 1), app);  // no button: nothing
+    host.handleEvent(mouse(SDL_MOUSEMOTION, 1, 1), app); // no button: nothing
     host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 900), app);
-    host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 900), app);  // already down
+    host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 900), app); // already down
     host.handleEvent(mouse(SDL_MOUSEMOTION, 120, 800), app);
     host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 130, 700), app);
-    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 130, 700), app);  // already up
+    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 130, 700), app); // already up
     SDL_Event right = mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
     right.button.button = SDL_BUTTON_RIGHT;
     host.handleEvent(right, app);
@@ -233,7 +237,7 @@ TEST_F(DesktopHostTest, EscapeAndBackspaceAreBackAndF1IsMenu)
     Director::getInstance()->getKeypadDispatcher()->addDelegate(&keys);
     host.handleEvent(key(SDLK_ESCAPE), app);
     host.handleEvent(key(SDLK_BACKSPACE), app);
-    host.handleEvent(key(SDLK_ESCAPE, true), app);  // held key repeats are not presses
+    host.handleEvent(key(SDLK_ESCAPE, true), app); // held key repeats are not presses
     host.handleEvent(key(SDLK_F1), app);
     host.handleEvent(key(SDLK_a), app);
     EXPECT_EQ(keys.back, 2);
@@ -246,7 +250,7 @@ TEST_F(DesktopHostTest, MinimiseAndRestoreAreBackgroundAndForegroundOnceEach)
     DesktopHost host(argsOf({"--headless", "--no-render"}));
     ASSERT_TRUE(host.start());
     RecordingApp app;
-    host.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED), app);  // not in the background: nothing
+    host.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED), app); // not in the background: nothing
     host.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED), app);
     host.handleEvent(windowEvent(SDL_WINDOWEVENT_HIDDEN), app);
     EXPECT_TRUE(host.inBackground());
@@ -271,7 +275,7 @@ TEST_F(DesktopHostTest, TheDirectorEndingStopsTheLoop)
             return true;
         }
     } app;
-    DesktopHost host(argsOf({"--headless", "--no-render"}));  // no frame limit
+    DesktopHost host(argsOf({"--headless", "--no-render"})); // no frame limit
     ASSERT_TRUE(host.start());
     EXPECT_EQ(host.run(app), 0);
     EXPECT_EQ(host.framesRun(), 0);

@@ -8,8 +8,8 @@ using namespace zen;
 TEST(HostArguments, HostFlagsAndTheMapForTheApplication)
 {
     HostArguments a;
-    ASSERT_TRUE(a.parse({"--headless", "--scene", "game", "--autoplay", "--seed", "7", "--frames", "60",
-                         "--screenshot", "shot.png", "--data-dir=/tmp/zr", "--summary", "extra"}))
+    ASSERT_TRUE(a.parse({"--headless", "--scene", "game", "--autoplay", "--seed", "7", "--frames", "60", "--screenshot",
+                         "shot.png", "--data-dir=/tmp/zr", "--summary", "extra"}))
         << a.error();
     EXPECT_TRUE(a.headless());
     EXPECT_FALSE(a.noRender());
@@ -20,7 +20,7 @@ TEST(HostArguments, HostFlagsAndTheMapForTheApplication)
     EXPECT_TRUE(a.has("autoplay"));
     EXPECT_EQ(a.get("autoplay", "x"), "");
     EXPECT_EQ(a.getInt("seed", -1), 7);
-    EXPECT_EQ(a.get("summary", "x"), "extra");  // a flag takes the next non-flag word
+    EXPECT_EQ(a.get("summary", "x"), "extra"); // a flag takes the next non-flag word
     EXPECT_FALSE(a.has("missing"));
     EXPECT_EQ(a.get("missing", "def"), "def");
     EXPECT_EQ(a.getInt("scene", -1), -1);
@@ -69,18 +69,10 @@ TEST(HostArguments, TheMenuWalksFlagsReachTheApplicationBare)
 TEST(HostArguments, MalformedHostFlagsAreRefusedWithAReason)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},
-        {"--frames", "0"},
-        {"--frames", "-3"},
-        {"--frames", "ten"},
-        {"--screenshot"},
-        {"--headless", "--no-render", "--screenshot", "a.png"},
-        {"--no-render"},
-        {"--data-dir"},
-        {"--assets", "--headless"},
-        {"--size", "640"},
-        {"--size", "0x10"},
-        {"--size", "axb"},
+        {"--frames"},        {"--frames", "0"},  {"--frames", "-3"},
+        {"--frames", "ten"}, {"--screenshot"},   {"--headless", "--no-render", "--screenshot", "a.png"},
+        {"--no-render"},     {"--data-dir"},     {"--assets", "--headless"},
+        {"--size", "640"},   {"--size", "0x10"}, {"--size", "axb"},
     };
     for (const auto& args : cases) {
         HostArguments a;

@@ -21,7 +21,8 @@ namespace {
 
 std::string tempDir(const char* name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / (std::string("assetgen_") + name + "_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("assetgen_") + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -53,7 +54,8 @@ TEST(SheetPacking, FramesNeverOverlapAndStayInsideThePicture)
             EXPECT_LE(p.y + p.h, h);
             for (std::size_t b = a + 1; b < frames.size(); ++b) {
                 const auto& q = frames[b];
-                EXPECT_TRUE(p.x + p.w + 2 <= q.x || q.x + q.w + 2 <= p.x || p.y + p.h + 2 <= q.y || q.y + q.h + 2 <= p.y)
+                EXPECT_TRUE(p.x + p.w + 2 <= q.x || q.x + q.w + 2 <= p.x || p.y + p.h + 2 <= q.y ||
+                            q.y + q.h + 2 <= p.y)
                     << p.name << " and " << q.name << " touch";
             }
         }
@@ -108,7 +110,10 @@ TEST(SheetBuilding, RefusesDuplicateFrameNamesAndGroupsWithoutSize)
 {
     const std::string out = tempDir("badsheet");
     std::string error;
-    EXPECT_FALSE(SheetBuilder::build(json::parse(R"({"path": "s.plist", "frames": [{"name": "a.png", "size": [4, 4]}, {"name": "a.png", "size": [4, 4]}]})"), out, error));
+    EXPECT_FALSE(SheetBuilder::build(
+        json::parse(
+            R"({"path": "s.plist", "frames": [{"name": "a.png", "size": [4, 4]}, {"name": "a.png", "size": [4, 4]}]})"),
+        out, error));
     EXPECT_NE(error.find("twice"), std::string::npos);
     error.clear();
     EXPECT_FALSE(SheetBuilder::build(json::parse(R"({"path": "s.plist", "frames": [{"name": "a.png"}]})"), out, error));
@@ -118,7 +123,8 @@ TEST(SheetBuilding, RefusesDuplicateFrameNamesAndGroupsWithoutSize)
 
 TEST(ParticleFiles, CarryEveryKeyWithIntegersAndRealsAsTheLoaderExpects)
 {
-    const std::string text = assetgen::ParticleWriter::text(json::parse(R"({"texture": "spark.png", "emitter": {"maxParticles": 12, "duration": -1, "startColor": [1, 0.5, 0, 1]}})"));
+    const std::string text = assetgen::ParticleWriter::text(json::parse(
+        R"({"texture": "spark.png", "emitter": {"maxParticles": 12, "duration": -1, "startColor": [1, 0.5, 0, 1]}})"));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(text.c_str()));
     std::map<std::string, pugi::xml_node> keys;
@@ -144,14 +150,22 @@ TEST(SkeletonFiles, RefuseTracksForUnknownBonesAndNameTheArmatureAfterTheFile)
 {
     const std::string out = tempDir("skeleton");
     std::string error;
-    EXPECT_FALSE(assetgen::SkeletonWriter::build(json::parse(R"({"path": "fx/Boom.ExportJson", "bones": [{"name": "ring", "frame": "ring.png"}],
-        "movements": [{"name": "play", "tracks": {"halo": [{"f": 0}]}}]})"), out, error));
+    EXPECT_FALSE(assetgen::SkeletonWriter::build(
+        json::parse(R"({"path": "fx/Boom.ExportJson", "bones": [{"name": "ring", "frame": "ring.png"}],
+        "movements": [{"name": "play", "tracks": {"halo": [{"f": 0}]}}]})"),
+        out, error));
     EXPECT_NE(error.find("halo"), std::string::npos);
     error.clear();
-    EXPECT_FALSE(assetgen::SkeletonWriter::build(json::parse(R"({"path": "fx/Boom.ExportJson", "bones": [{"name": "a", "parent": "b", "frame": "a.png"}]})"), out, error));
+    EXPECT_FALSE(assetgen::SkeletonWriter::build(
+        json::parse(R"({"path": "fx/Boom.ExportJson", "bones": [{"name": "a", "parent": "b", "frame": "a.png"}]})"),
+        out, error));
     error.clear();
-    ASSERT_TRUE(assetgen::SkeletonWriter::build(json::parse(R"({"path": "fx/Boom.ExportJson", "sheets": ["Boom0.plist"], "bones": [{"name": "ring", "frame": "ring.png", "blend": "additive"}],
-        "movements": [{"name": "play", "duration": 30, "tracks": {"ring": [{"f": 0, "sx": 0.2}, {"f": 30, "sx": 2, "alpha": 0}]}}]})"), out, error)) << error;
+    ASSERT_TRUE(assetgen::SkeletonWriter::build(
+        json::parse(
+            R"({"path": "fx/Boom.ExportJson", "sheets": ["Boom0.plist"], "bones": [{"name": "ring", "frame": "ring.png", "blend": "additive"}],
+        "movements": [{"name": "play", "duration": 30, "tracks": {"ring": [{"f": 0, "sx": 0.2}, {"f": 30, "sx": 2, "alpha": 0}]}}]})"),
+        out, error))
+        << error;
     const json doc = json::parse(read(out + "/fx/Boom.ExportJson"));
     EXPECT_EQ(doc["format"], "zen-skeleton");
     EXPECT_EQ(doc["name"], "Boom");
@@ -164,9 +178,12 @@ TEST(Builds, AreRepeatableByteForByte)
 {
     const std::string a = tempDir("repeat_a"), b = tempDir("repeat_b");
     const std::vector<json> entries = {
-        json::parse(R"({"path": "p.webp", "kind": "picture", "size": [64, 48], "layers": [{"shape": "burst", "r": 20, "t": 0.3}, {"shape": "sparks", "n": 9}]})"),
-        json::parse(R"({"path": "bg.png", "kind": "picture", "size": [40, 60], "layers": [{"shape": "backdrop", "period": 120, "stars": 20, "planets": 1}]})"),
-        json::parse(R"({"path": "s.ogg", "kind": "sound", "duration": 0.2, "voices": [{"wave": "noise", "dur": 0.15}, {"wave": "square", "freq": [800, 200], "dur": 0.1}]})"),
+        json::parse(
+            R"({"path": "p.webp", "kind": "picture", "size": [64, 48], "layers": [{"shape": "burst", "r": 20, "t": 0.3}, {"shape": "sparks", "n": 9}]})"),
+        json::parse(
+            R"({"path": "bg.png", "kind": "picture", "size": [40, 60], "layers": [{"shape": "backdrop", "period": 120, "stars": 20, "planets": 1}]})"),
+        json::parse(
+            R"({"path": "s.ogg", "kind": "sound", "duration": 0.2, "voices": [{"wave": "noise", "dur": 0.15}, {"wave": "square", "freq": [800, 200], "dur": 0.1}]})"),
     };
     for (const json& e : entries) {
         std::string error;

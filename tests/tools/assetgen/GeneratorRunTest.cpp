@@ -19,7 +19,8 @@ struct Dirs {
     std::string manifest, out, stamp;
     Dirs(const char* name)
     {
-        const auto base = std::filesystem::temp_directory_path() / (std::string("assetgen_run_") + name + "_" + std::to_string(::getpid()));
+        const auto base = std::filesystem::temp_directory_path() /
+                          (std::string("assetgen_run_") + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(base);
         manifest = (base / "manifest").string();
         out = (base / "out").string();
@@ -46,7 +47,9 @@ TEST(GeneratorRun, BuildsEveryEntryAndWritesTheStamp)
         {"path": "pics/dot.png", "kind": "picture", "size": [8, 8], "layers": [{"shape": "circle", "r": 3, "fill": "#ffffff"}]},
         {"path": "fx/spark.png", "kind": "picture", "size": [8, 8], "layers": [{"shape": "glowdot"}]},
         {"path": "fx/spark.plist", "kind": "particle", "texture": "spark.png"}]})"));
-    ASSERT_TRUE(FileSystem::writeText(d.manifest + "/b.json", R"({"assets": [{"path": "s/beep.ogg", "kind": "sound", "duration": 0.05, "voices": [{"dur": 0.04}]}]})"));
+    ASSERT_TRUE(FileSystem::writeText(
+        d.manifest + "/b.json",
+        R"({"assets": [{"path": "s/beep.ogg", "kind": "sound", "duration": 0.05, "voices": [{"dur": 0.04}]}]})"));
     EXPECT_EQ(Generator::run(d.options()), 0);
     for (const char* f : {"pics/dot.png", "fx/spark.png", "fx/spark.plist", "s/beep.ogg"})
         EXPECT_TRUE(FileSystem::exists(d.out + "/" + f)) << f;
@@ -66,7 +69,8 @@ TEST(GeneratorRun, AnyFailedEntryFailsTheRunWithoutAStamp)
 TEST(GeneratorRun, AnInvalidManifestBuildsNothing)
 {
     Dirs d("invalid");
-    ASSERT_TRUE(FileSystem::writeText(d.manifest + "/a.json", R"({"assets": [{"path": "a.png", "kind": "picture", "size": [8, 8]},
+    ASSERT_TRUE(FileSystem::writeText(d.manifest + "/a.json",
+                                      R"({"assets": [{"path": "a.png", "kind": "picture", "size": [8, 8]},
                                                                              {"path": "a.png", "kind": "picture", "size": [8, 8]}]})"));
     EXPECT_NE(Generator::run(d.options()), 0);
     EXPECT_FALSE(FileSystem::exists(d.out + "/a.png"));
@@ -83,7 +87,8 @@ TEST(GeneratorRun, RemovesWhatTheManifestNoLongerNamesAndNothingElse)
     ASSERT_EQ(Generator::run(d.options()), 0);
     ASSERT_TRUE(FileSystem::exists(d.out + "/sheet/old.png"));
     ASSERT_TRUE(FileSystem::writeText(d.out + "/handwritten.json", "[]"));
-    ASSERT_TRUE(FileSystem::writeText(d.manifest + "/a.json", R"({"assets": [{"path": "keep.png", "kind": "picture", "size": [4, 4]}]})"));
+    ASSERT_TRUE(FileSystem::writeText(d.manifest + "/a.json",
+                                      R"({"assets": [{"path": "keep.png", "kind": "picture", "size": [4, 4]}]})"));
     ASSERT_EQ(Generator::run(d.options()), 0);
     EXPECT_TRUE(FileSystem::exists(d.out + "/keep.png"));
     EXPECT_FALSE(FileSystem::exists(d.out + "/old.png"));

@@ -28,7 +28,10 @@ void steps(const std::vector<float>& s, double& inside, double& wrap)
 
 TEST(Sounds, LastTheirDurationAndEndSilently)
 {
-    const std::vector<float> s = SoundSynth::render(json::parse(R"({"duration": 0.25, "rate": 22050, "voices": [{"wave": "saw", "freq": 300, "dur": 0.5, "sustain": 1}]})"), 1);
+    const std::vector<float> s = SoundSynth::render(
+        json::parse(
+            R"({"duration": 0.25, "rate": 22050, "voices": [{"wave": "saw", "freq": 300, "dur": 0.5, "sustain": 1}]})"),
+        1);
     EXPECT_EQ(s.size(), std::size_t(0.25 * 22050));
     EXPECT_NEAR(s.back(), 0.0f, 1e-3f); // a voice cut off by the end fades instead of clicking
 }
@@ -52,7 +55,8 @@ struct NoteCase {
 
 TEST(Sounds, NoteNamesGiveEqualTemperedPitches)
 {
-    const NoteCase cases[] = {{"A4", 440.0}, {"A5", 880.0}, {"C4", 261.626}, {"C#5", 554.365}, {"Bb3", 233.082}, {"r", 0.0}, {"H2", 0.0}};
+    const NoteCase cases[] = {{"A4", 440.0},    {"A5", 880.0}, {"C4", 261.626}, {"C#5", 554.365},
+                              {"Bb3", 233.082}, {"r", 0.0},    {"H2", 0.0}};
     for (const NoteCase& c : cases)
         EXPECT_NEAR(SoundSynth::noteFrequency(c.note), c.hz, 0.01) << c.note;
 }
@@ -64,8 +68,13 @@ struct ChordCase {
 
 TEST(Music, ChordNamesGiveTheirTones)
 {
-    const ChordCase cases[] = {{"C", {0, 4, 7}}, {"Am", {9, 12, 16}}, {"G7", {7, 11, 14, 17}}, {"Bb", {10, 14, 17}},
-                               {"F#m7", {6, 9, 13, 16}}, {"Dmaj7", {2, 6, 9, 13}}, {"x", {}}};
+    const ChordCase cases[] = {{"C", {0, 4, 7}},
+                               {"Am", {9, 12, 16}},
+                               {"G7", {7, 11, 14, 17}},
+                               {"Bb", {10, 14, 17}},
+                               {"F#m7", {6, 9, 13, 16}},
+                               {"Dmaj7", {2, 6, 9, 13}},
+                               {"x", {}}};
     for (const ChordCase& c : cases)
         EXPECT_EQ(MusicSynth::chordTones(c.name), c.tones) << c.name;
 }
@@ -92,7 +101,8 @@ TEST(OggFiles, DecodeToTheSamplesThatWereWritten)
     std::vector<float> samples(12345);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = float(0.5 * std::sin(2 * M_PI * 440.0 * double(i) / 22050.0));
-    const std::string path = (std::filesystem::temp_directory_path() / ("assetgen_ogg_" + std::to_string(::getpid()) + ".ogg")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("assetgen_ogg_" + std::to_string(::getpid()) + ".ogg")).string();
     ASSERT_TRUE(assetgen::OggWriter::write(path, samples, 22050, 0.4f, 99));
     OggVorbis_File vf;
     ASSERT_EQ(ov_fopen(path.c_str(), &vf), 0);

@@ -38,7 +38,8 @@ TEST(Values, NumbersFollowTheirFrame)
         FrameContext f;
         f.index = c.index;
         f.count = c.count;
-        EXPECT_NEAR(ValueReader(f).number(json::parse(c.value), -1), c.expected, 1e-9) << c.value << " at frame " << c.index;
+        EXPECT_NEAR(ValueReader(f).number(json::parse(c.value), -1), c.expected, 1e-9)
+            << c.value << " at frame " << c.index;
     }
 }
 
