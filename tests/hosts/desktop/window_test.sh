@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the real window under a virtual X server, runs 30 frames, saves a screenshot and checks
-# that the picture is not blank. Exit 77 (skipped) when xvfb-run is not installed.
+# that the picture is not blank; then lets the menu walker tap through every screen in the window.
+# Exit 77 (skipped) when xvfb-run is not installed.
 set -euo pipefail
 game="$1"
 checker="$2"
@@ -27,3 +28,14 @@ if [ ! -s "$tmp/shot.png" ]; then
     exit 1
 fi
 ZR_SCREENSHOT="$tmp/shot.png" "$checker" --gtest_filter=Screenshot.IsNotBlank
+
+# The menu walker in the real window: every screen from the splash to the lottery, by taps.
+walk_rc=0
+xvfb-run -a -s "-screen 0 800x900x24" "$game" --autoplay-menus --data-dir "$tmp/walk" > "$tmp/walk.out" 2> "$tmp/walk.err" || walk_rc=$?
+last="$(tail -n 1 "$tmp/walk.out")"
+if [ "$walk_rc" -ne 0 ] || [ "$last" != "menus walked: 22 scenes" ]; then
+    echo "FAIL: the menu walk in the window ended with status $walk_rc: $last"
+    cat "$tmp/walk.out" "$tmp/walk.err"
+    exit 1
+fi
+echo "$last (in the window)"
