@@ -12,7 +12,8 @@ fi
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 # The X and GL libraries keep allocations until exit; leak checks are for our own tests.
-export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+# Later options win, so the switch goes last.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER
 # Concurrent X servers on one machine can race for a display number: one retry covers that.
 for attempt in 1 2; do
