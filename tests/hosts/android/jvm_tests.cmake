@@ -1,7 +1,8 @@
 # The JNI library in a real Java virtual machine: the host's Java classes (hosts/android/java)
 # and the test programs are compiled into the build tree, then run against libzenithrun.
 # HostBridgeTest uses the full host; BareHostTest a host without the methods the game calls;
-# GlViewHostTest drives the game as the GL view does, on a GL thread, with the built assets.
+# GlViewHostTest drives the game as the GL view does, on a GL thread, with the built assets;
+# FramePacerTest checks the view's frame pacing on a fake clock.
 # The activity and the GL view (com/zen/app) need the Android SDK and are left out here.
 if(NOT TARGET zenithrun)
   return()
@@ -19,7 +20,8 @@ file(GLOB_RECURSE zr_host_sources CONFIGURE_DEPENDS ${zr_host_java}/*.java)
 list(FILTER zr_host_sources EXCLUDE REGEX "/com/zen/app/")
 file(GLOB_RECURSE zr_bare_sources CONFIGURE_DEPENDS ${zr_jvm_tests}/bare/*.java)
 file(GLOB_RECURSE zr_jvm_fixture CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/jvm/*.java)
-set(zr_full_tests ${zr_jvm_tests}/HostBridgeTest.java ${zr_jvm_tests}/GlViewHostTest.java)
+set(zr_full_tests ${zr_jvm_tests}/HostBridgeTest.java ${zr_jvm_tests}/GlViewHostTest.java
+    ${zr_jvm_tests}/FramePacerTest.java)
 set(zr_bare_host_sources
   ${zr_host_java}/com/zen/lib/ZenRenderer.java
   ${zr_host_java}/com/zen/lib/ZenDiagnostics.java
@@ -62,7 +64,7 @@ if(ZR_SANITIZE)
       "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1")
 endif()
 
-foreach(zr_case IN ITEMS HostBridgeTest:full BareHostTest:bare GlViewHostTest:full)
+foreach(zr_case IN ITEMS HostBridgeTest:full BareHostTest:bare GlViewHostTest:full FramePacerTest:full)
   string(REPLACE ":" ";" zr_parts ${zr_case})
   list(GET zr_parts 0 zr_class)
   list(GET zr_parts 1 zr_dir)

@@ -9,6 +9,7 @@ import static zr.support.JvmFixture.equal;
 import static zr.support.JvmFixture.finish;
 
 import com.android.jni.utils.JniUtil;
+import com.zen.lib.FramePacer;
 import com.zen.lib.ZenDiagnostics;
 import com.zen.lib.ZenEvents;
 import com.zen.lib.ZenRenderer;
@@ -84,10 +85,12 @@ public final class GlViewHostTest {
         JniUtil.setHost(host);
         ZenEvents events = new ZenEvents(gl);
         final String[] launchThread = {""};
+        // Frames are not held to the clock here: the test steps them as fast as it can.
+        FramePacer unheld = new FramePacer(FramePacer.FRAME_NANOS, System::nanoTime, nanos -> {});
         ZenSurface surface = new ZenSurface(() -> {
             launchThread[0] = Thread.currentThread().getName();
             ZenRenderer.nativeSetPaths(assets.toString(), data.toString());
-        });
+        }, unheld);
 
         // ---- before any surface the game does not run, and input has nowhere to go ----
         check(events.onTouch(ZenEvents.ACTION_DOWN, 0, ids(1), at(10), at(10)), "a touch is taken before launch");
@@ -205,7 +208,7 @@ public final class GlViewHostTest {
         equal(q("scene"), "8", "the screen stays");
         equal(q("foreground_events"), "1", "frames after it post nothing more");
 
-        ZenSurface nextActivity = new ZenSurface(() -> check(false, "a second activity launches nothing"));
+        ZenSurface nextActivity = new ZenSurface(() -> check(false, "a second activity launches nothing"), unheld);
         gl.run(nextActivity::onSurfaceCreated);
         gl.run(() -> nextActivity.onSurfaceChanged(800, 1280));
         equal(q("foreground_events"), "2", "a renderer made for a new activity restores the context");

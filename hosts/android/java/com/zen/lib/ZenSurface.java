@@ -11,15 +11,26 @@ package com.zen.lib;
  */
 public final class ZenSurface {
     private final Runnable beforeLaunch;
+    private final FramePacer pacer;
     private boolean launchPending;
 
-    /** {@code beforeLaunch} runs on the GL thread just before the game starts (paths, assets); may be null. */
-    public ZenSurface(Runnable beforeLaunch) {
+    /**
+     * {@code beforeLaunch} runs on the GL thread just before the game starts (paths, assets; may be
+     * null); {@code pacer} holds the frames to the game's interval.
+     */
+    public ZenSurface(Runnable beforeLaunch, FramePacer pacer) {
         this.beforeLaunch = beforeLaunch;
+        this.pacer = pacer;
+    }
+
+    /** As above, paced at 60 frames a second. */
+    public ZenSurface(Runnable beforeLaunch) {
+        this(beforeLaunch, FramePacer.system());
     }
 
     /** A new GL context and surface exist (their size follows in {@link #onSurfaceChanged}). */
     public void onSurfaceCreated() {
+        pacer.reset();
         if (ZenRenderer.nativeIsLaunched()) {
             ZenRenderer.nativeContextRecreated();
         } else {
@@ -38,8 +49,9 @@ public final class ZenSurface {
         }
     }
 
-    /** Draws one frame. */
+    /** Draws one frame, when it is due. */
     public void onDrawFrame() {
+        pacer.awaitFrame();
         ZenRenderer.nativeRender();
     }
 }
