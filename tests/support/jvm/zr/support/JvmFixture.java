@@ -70,7 +70,7 @@ public final class JvmFixture {
     public static Path builtAssets() {
         String dir = System.getProperty("zr.assets", "");
         check(!dir.isEmpty() && Files.isDirectory(Path.of(dir)), "the built asset tree is at \"" + dir + "\"");
-        return Path.of(dir);
+        return Path.of(dir).toAbsolutePath();
     }
 
     /**
