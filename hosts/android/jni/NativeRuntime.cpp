@@ -60,7 +60,7 @@ NativeRuntime::SurfaceRenderer surfaceRendererOf()
     auto renderer = std::make_unique<R>();
     R* raw = renderer.get();
     std::function<void()> recreated;
-    if constexpr (requires(R& r) { r.contextRecreated(); })
+    if constexpr (requires(R & r) { r.contextRecreated(); })
         recreated = [raw] { raw->contextRecreated(); };
     else
         (void)raw;

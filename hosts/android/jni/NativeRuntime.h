@@ -77,11 +77,11 @@ private:
     NativeRuntime();
     ~NativeRuntime();
 
-    std::unique_ptr<CGameApp> m_pApp;           ///< the game, once started
-    SurfaceRenderer m_obRenderer;               ///< draws the frames, once the surface exists
-    JniHostServices m_obHost;                   ///< the Java side's services
-    zen::RefPtr<zen::Ref> m_pProbe;             ///< counts notifications and charge callbacks
-    zen::RefPtr<InputProbe> m_pInputProbe;      ///< watches touches and keys when asked to
-    std::deque<std::string> m_dqLog;            ///< newest log lines
-    int m_nLaunches = 0;                        ///< times the game's start-up ran
+    std::unique_ptr<CGameApp> m_pApp;      ///< the game, once started
+    SurfaceRenderer m_obRenderer;          ///< draws the frames, once the surface exists
+    JniHostServices m_obHost;              ///< the Java side's services
+    zen::RefPtr<zen::Ref> m_pProbe;        ///< counts notifications and charge callbacks
+    zen::RefPtr<InputProbe> m_pInputProbe; ///< watches touches and keys when asked to
+    std::deque<std::string> m_dqLog;       ///< newest log lines
+    int m_nLaunches = 0;                   ///< times the game's start-up ran
 };
