@@ -1,5 +1,6 @@
-// The library's exported entry points: library load, the renderer's calls, the game's host
-// callbacks and the host's diagnostics. Each runs on the thread that runs the frame loop.
+// The library's exported entry points: library load, the GL view's calls (surface, frames,
+// touches, keys, lifecycle), the game's host callbacks and the host's diagnostics. Each runs on
+// the thread that runs the frame loop.
 
 #include <jni.h>
 
@@ -60,7 +61,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     return g_reportedVersion;
 }
 
-// ---- the host's renderer (com.zen.lib.ZenRenderer) ------------------------------------------------
+// ---- the GL view (com.zen.lib.ZenRenderer) ------------------------------------------------
 
 JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assets,
                                                                    jstring writable)
