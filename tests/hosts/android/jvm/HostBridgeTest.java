@@ -10,19 +10,20 @@ import com.android.pay.PayHelper;
 import com.zen.lib.ZenDiagnostics;
 import com.zen.lib.ZenRenderer;
 
-import java.awt.image.BufferedImage;
+import static zr.support.JvmFixture.check;
+import static zr.support.JvmFixture.deleteTree;
+import static zr.support.JvmFixture.equal;
+import static zr.support.JvmFixture.finish;
+import static zr.support.JvmFixture.picture;
+
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.Comparator;
-import java.util.stream.Stream;
 import java.util.ArrayList;
 import java.util.List;
-import javax.imageio.ImageIO;
 
 public final class HostBridgeTest {
-    private static int failures = 0;
 
     /** A host that records what the game asks of it. */
     static final class RecordingHost implements JniUtil.Host {
@@ -51,42 +52,12 @@ public final class HostBridgeTest {
         @Override public void purchase(int index) { purchaseFinished(index, false); }
     }
 
-    static void check(boolean ok, String what) {
-        if (!ok) {
-            failures++;
-            System.err.println("FAILED: " + what);
-        } else {
-            System.out.println("ok: " + what);
-        }
-    }
-
-    static void equal(String actual, String expected, String what) {
-        check(expected.equals(actual), what + " (expected \"" + expected + "\", got \"" + actual + "\")");
-    }
-
-    /** A plain picture (PNG content whatever the name says: the game reads content, not names). */
-    static void picture(Path assets, String name, int w, int h) throws IOException {
-        Path path = assets.resolve(name);
-        Files.createDirectories(path.getParent());
-        BufferedImage image = new BufferedImage(w, h, BufferedImage.TYPE_INT_ARGB);
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) image.setRGB(x, y, 0xFF3080C0);
-        check(ImageIO.write(image, "png", path.toFile()), "wrote " + name);
-    }
-
     static String q(String name) { return ZenDiagnostics.query(name); }
 
     static int qi(String name) { return Integer.parseInt(q(name)); }
 
     static void frames(int n) {
         for (int i = 0; i < n; i++) ZenRenderer.nativeRender();
-    }
-
-    /** Removes the test's temporary folder. */
-    static void deleteTree(Path root) throws IOException {
-        try (Stream<Path> paths = Files.walk(root)) {
-            for (Path p : (Iterable<Path>) paths.sorted(Comparator.reverseOrder())::iterator) Files.deleteIfExists(p);
-        }
     }
 
     public static void main(String[] args) throws IOException {
@@ -213,10 +184,6 @@ public final class HostBridgeTest {
         frames(2);
 
         deleteTree(root);
-        if (failures > 0) {
-            System.err.println(failures + " check(s) failed");
-            System.exit(1);
-        }
-        System.out.println("all checks passed");
+        finish();
     }
 }
