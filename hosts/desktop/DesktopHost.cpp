@@ -72,7 +72,7 @@ bool DesktopHost::start()
             log("Cannot open the window: %s.", SDL_GetError());
             return false;
         }
-        auto r = SdlRenderer::createForWindow(window_, args_.vsync());
+        auto r = SdlRenderer::createForWindow(window_, args_.vsync() && !args_.unpaced());
         if (!r)
             return false;
         sdl_ = r.get();
@@ -244,7 +244,7 @@ int DesktopHost::run(AppDelegate& app)
                 break;
         }
         float dt;
-        if (window_) {
+        if (window_ && !args_.unpaced()) {
             // Measured time, cut after a stall (a dragged window, a debugger) so nothing jumps.
             dt = static_cast<float>(static_cast<double>(frameStart - last) / freq);
             dt = std::min(dt, 0.25f);
@@ -257,7 +257,7 @@ int DesktopHost::run(AppDelegate& app)
         ++frames_;
         if (args_.frames() > 0 && frames_ >= args_.frames())
             break;
-        if (window_)
+        if (window_ && !args_.unpaced())
             pace(frameStart);
     }
     bool shotOk = saveScreenshot();

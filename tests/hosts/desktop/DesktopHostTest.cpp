@@ -140,23 +140,26 @@ TEST_F(DesktopHostTest, HeadlessRunsTheAskedFramesAndSavesTheLastOne)
     EXPECT_EQ(FileUtils::instance().getWritablePath(), dir.file("data") + "/");
 }
 
+// Records the length of every frame after the first (the scene enters on the first frame).
+struct TimedApp : RecordingApp {
+    std::vector<float> dts;
+    bool applicationDidFinishLaunching() override
+    {
+        Director::getInstance()->setAnimationInterval(1.0 / 30.0);
+        RecordingApp::applicationDidFinishLaunching();
+        auto* rec = new DtRecorder();
+        rec->init();
+        rec->out = &dts;
+        rec->autorelease();
+        rec->scheduleUpdate();
+        Director::getInstance()->getNextScene()->addChild(rec);
+        return true;
+    }
+};
+
 TEST_F(DesktopHostTest, HeadlessFramesStepExactlyOneIntervalEach)
 {
-    struct TimedApp : RecordingApp {
-        std::vector<float> dts;
-        bool applicationDidFinishLaunching() override
-        {
-            Director::getInstance()->setAnimationInterval(1.0 / 30.0);
-            RecordingApp::applicationDidFinishLaunching();
-            auto* rec = new DtRecorder();
-            rec->init();
-            rec->out = &dts;
-            rec->autorelease();
-            rec->scheduleUpdate();
-            Director::getInstance()->getNextScene()->addChild(rec);
-            return true;
-        }
-    } app;
+    TimedApp app;
     DesktopHost host(argsOf({"--headless", "--no-render", "--frames", "4"}));
     ASSERT_TRUE(host.start());
     ASSERT_EQ(host.run(app), 0);
@@ -164,7 +167,20 @@ TEST_F(DesktopHostTest, HeadlessFramesStepExactlyOneIntervalEach)
     ASSERT_TRUE(counting);
     EXPECT_EQ(counting->framesEnded(), 4u);
     EXPECT_EQ(counting->totalCounts().solidQuads, 4u);
-    // The scene enters on the first frame; the three after it each last one interval.
+    ASSERT_EQ(app.dts.size(), 3u);
+    for (float dt : app.dts)
+        EXPECT_FLOAT_EQ(dt, 1.f / 30.f);
+}
+
+// A paced window measures its frames; an unpaced one (QA walks in a real window) steps exactly one
+// interval per frame, as headless runs do, so a walk's timers do not depend on the machine's speed.
+TEST_F(DesktopHostTest, AnUnpacedWindowStepsExactlyOneIntervalEach)
+{
+    TimedApp app;
+    DesktopHost host(argsOf({"--unpaced", "--frames", "4", "--size", "32x48", "--data-dir", dir.file("data")}));
+    if (!host.start())
+        GTEST_SKIP() << "No window can be opened with this video driver.";
+    ASSERT_EQ(host.run(app), 0);
     ASSERT_EQ(app.dts.size(), 3u);
     for (float dt : app.dts)
         EXPECT_FLOAT_EQ(dt, 1.f / 30.f);

@@ -30,9 +30,10 @@ if [ ! -s "$tmp/shot.png" ]; then
 fi
 ZR_SCREENSHOT="$tmp/shot.png" "$checker" --gtest_filter=Screenshot.IsNotBlank
 
-# The menu walker in the real window: every screen from the splash to the lottery, by taps.
+# The menu walker in the real window: every screen from the splash to the lottery, by taps. Unpaced,
+# every frame is one interval long and nothing waits for the clock, so the walk takes seconds, not a minute.
 walk_rc=0
-xvfb-run -a -s "-screen 0 800x900x24" "$game" --autoplay-menus --data-dir "$tmp/walk" > "$tmp/walk.out" 2> "$tmp/walk.err" || walk_rc=$?
+xvfb-run -a -s "-screen 0 800x900x24" "$game" --autoplay-menus --unpaced --data-dir "$tmp/walk" > "$tmp/walk.out" 2> "$tmp/walk.err" || walk_rc=$?
 last="$(tail -n 1 "$tmp/walk.out")"
 if [ "$walk_rc" -ne 0 ] || [ "$last" != "menus walked: 22 scenes" ]; then
     echo "FAIL: the menu walk in the window ended with status $walk_rc: $last"
