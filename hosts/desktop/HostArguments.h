@@ -9,7 +9,7 @@
 namespace zen {
 
 /// Parsed command line. Host flags: --headless, --no-render, --frames N, --screenshot FILE,
-/// --data-dir DIR, --assets DIR, --size WxH, --no-vsync. Every flag (host or not) is also in the
+/// --data-dir DIR, --assets DIR, --size WxH, --no-vsync, --renderer sdl|gl. Every flag (host or not) is also in the
 /// map: "--name value" and "--name=value" give value, a "--name" followed by another flag or by
 /// nothing gives "". Arguments that follow no flag are positional.
 class HostArguments {
@@ -52,6 +52,8 @@ public:
     int height() const { return height_; }
     /// False with --no-vsync.
     bool vsync() const { return !has("no-vsync"); }
+    /// The window's renderer: "gl" (the default, where built) or "sdl".
+    std::string renderer() const { return get("renderer", "gl"); }
 
 private:
     std::map<std::string, std::string> values_;
