@@ -391,8 +391,8 @@ void GlRenderer::flush()
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
+                 GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
     glEnableVertexAttribArray(kAttribPos);
     glEnableVertexAttribArray(kAttribUv);
@@ -420,8 +420,11 @@ void GlRenderer::appendQuad(const Quad& q)
         const float y = offset_.y + v->pos.y * scaleY_;
         vertices_.push_back(GlVertex{x, y, v->uv.x, v->uv.y, v->color.r, v->color.g, v->color.b, v->color.a});
     }
-    const uint16_t idx[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                             static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 3),
+    const uint16_t idx[6] = {base,
+                             static_cast<uint16_t>(base + 1),
+                             static_cast<uint16_t>(base + 2),
+                             static_cast<uint16_t>(base + 1),
+                             static_cast<uint16_t>(base + 3),
                              static_cast<uint16_t>(base + 2)};
     indices_.insert(indices_.end(), idx, idx + 6);
 }

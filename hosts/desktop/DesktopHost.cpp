@@ -78,12 +78,20 @@ bool DesktopHost::start()
 #endif
         window_ = SDL_CreateWindow("Zenith Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args_.width(),
                                    args_.height(), windowFlags);
+#if defined(ZR_HAVE_GL_RENDERER)
+        if (!window_ && wantGl) {
+            // A video driver without GL (SDL's dummy one) still opens a window for the SDL renderer.
+            log("Cannot open a GL window (%s); drawing with the SDL renderer.", SDL_GetError());
+            window_ = SDL_CreateWindow("Zenith Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args_.width(),
+                                       args_.height(), windowFlags & ~SDL_WINDOW_OPENGL);
+        }
+#endif
         if (!window_) {
             log("Cannot open the window: %s.", SDL_GetError());
             return false;
         }
 #if defined(ZR_HAVE_GL_RENDERER)
-        if (wantGl) {
+        if (wantGl && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) {
             if (auto g = GlWindowRenderer::create(window_, args_.vsync())) {
                 gl_ = g.get();
                 renderer_ = std::move(g);

@@ -243,7 +243,7 @@ TEST_F(GlRendererTest, PremultipliedBlendingFollowsItsFormulaExactly)
     };
     const Case cases[] = {
         {{100, 50, 0, 128}, {0, 0, 200, 255}},
-        {{0, 0, 0, 0}, {10, 20, 30, 255}},     // fully transparent: the background stays
+        {{0, 0, 0, 0}, {10, 20, 30, 255}},         // fully transparent: the background stays
         {{200, 0, 90, 255}, {255, 255, 255, 255}}, // opaque: the picture alone
         {{60, 60, 60, 60}, {255, 128, 7, 255}},
         {{255, 255, 255, 255}, {90, 90, 90, 255}},
@@ -258,8 +258,8 @@ TEST_F(GlRendererTest, PremultipliedBlendingFollowsItsFormulaExactly)
         auto formula = [&](uint8_t s, uint8_t d) {
             return static_cast<uint8_t>(std::lround(s + d * (255.0 - c.texel.a) / 255.0));
         };
-        const Color4B want{formula(c.texel.r, c.below.r), formula(c.texel.g, c.below.g),
-                           formula(c.texel.b, c.below.b), formula(c.texel.a, c.below.a)};
+        const Color4B want{formula(c.texel.r, c.below.r), formula(c.texel.g, c.below.g), formula(c.texel.b, c.below.b),
+                           formula(c.texel.a, c.below.a)};
         EXPECT_EQ(frame().pixel(30, 20), want) << "texel " << ::testing::PrintToString(c.texel);
     }
 }
@@ -316,8 +316,8 @@ TEST_F(GlRendererTest, ClipRectanglesNestPopAndFollowTheDesignTransform)
 {
     gl->setDesignTransform(2.f, 2.f, Vec2{4, 2});
     gl->beginFrame();
-    gl->pushClipRect(Rect(0, 0, 16, 24));  // pixels x 4..36, rows from the top 0..46
-    gl->pushClipRect(Rect(8, 14, 20, 4));  // inner: x 20..36, rows 10..18
+    gl->pushClipRect(Rect(0, 0, 16, 24)); // pixels x 4..36, rows from the top 0..46
+    gl->pushClipRect(Rect(8, 14, 20, 4)); // inner: x 20..36, rows 10..18
     gl->drawSolidQuad({-10, -10}, {60, -10}, {-10, 60}, {60, 60}, kRed);
     gl->popClipRect();
     gl->drawSolidQuad({-10, -10}, {60, -10}, {-10, 2}, {60, 2}, kGreen); // bottom strip, rows 42..48
@@ -362,42 +362,56 @@ TEST_F(GlRendererTest, ConsecutiveDrawsOfOneTextureAndBlendAreOneDrawCall)
         std::size_t drawCalls;
     };
     const Case cases[] = {
-        {"fifty quads of one texture and blend", [&](GlRenderer& r) {
+        {"fifty quads of one texture and blend",
+         [&](GlRenderer& r) {
              for (int i = 0; i < 50; ++i)
                  r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
-         }, 1},
-        {"quads and fans of one texture and blend", [&](GlRenderer& r) {
+         },
+         1},
+        {"quads and fans of one texture and blend",
+         [&](GlRenderer& r) {
              r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
              r.drawTriangleFan(a.view, fan, 4, BlendFunc::normal());
              r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
-         }, 1},
-        {"solid quads of any colour", [&](GlRenderer& r) {
+         },
+         1},
+        {"solid quads of any colour",
+         [&](GlRenderer& r) {
              r.drawSolidQuad({0, 0}, {4, 0}, {0, 4}, {4, 4}, kRed);
              r.drawSolidQuad({0, 0}, {4, 0}, {0, 4}, {4, 4}, kBlue);
-         }, 1},
-        {"blend alternating", [&](GlRenderer& r) {
+         },
+         1},
+        {"blend alternating",
+         [&](GlRenderer& r) {
              for (int i = 0; i < 10; ++i) {
                  r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
                  r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::additive());
              }
              r.drawQuad(b.view, rectQuad(0, 0, 4, 4), BlendFunc::additive());
-         }, 21},
-        {"texture alternating", [&](GlRenderer& r) {
+         },
+         21},
+        {"texture alternating",
+         [&](GlRenderer& r) {
              r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
              r.drawQuad(b.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
              r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
-         }, 3},
-        {"a clip between two runs", [&](GlRenderer& r) {
+         },
+         3},
+        {"a clip between two runs",
+         [&](GlRenderer& r) {
              r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
              r.pushClipRect(Rect(0, 0, 2, 2));
              r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
              r.popClipRect();
              r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
-         }, 3},
-        {"more vertices than 16-bit indices reach", [&](GlRenderer& r) {
+         },
+         3},
+        {"more vertices than 16-bit indices reach",
+         [&](GlRenderer& r) {
              for (int i = 0; i < 20000; ++i) // 80000 vertices
                  r.drawQuad(a.view, rectQuad(0, 0, 4, 4), BlendFunc::normal());
-         }, 2},
+         },
+         2},
         {"nothing", [](GlRenderer&) {}, 0},
     };
     for (const Case& c : cases) {
