@@ -75,6 +75,9 @@ bool DesktopHost::start()
             GlWindowRenderer::prepareWindow();
             windowFlags |= SDL_WINDOW_OPENGL;
         }
+#else
+        if (args_.has("renderer") && args_.renderer() == "gl")
+            log("This build has no GL renderer; drawing with the SDL renderer.");
 #endif
         window_ = SDL_CreateWindow("Zenith Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args_.width(),
                                    args_.height(), windowFlags);

@@ -52,7 +52,7 @@ public:
     int height() const { return height_; }
     /// False with --no-vsync.
     bool vsync() const { return !has("no-vsync"); }
-    /// The window's renderer: "gl" (the default, where built) or "sdl".
+    /// The window's renderer: "gl" (the default, where built) or "sdl"; headless runs draw off-screen.
     std::string renderer() const { return get("renderer", "gl"); }
 
 private:
