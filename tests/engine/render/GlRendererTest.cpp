@@ -493,6 +493,12 @@ TEST_F(GlRendererTest, AfterALostContextTheNextFrameIsIdentical)
     const Image after = draw(*gl, scene);
     EXPECT_EQ(differingPixels(after, before, 0), 0);
     EXPECT_EQ(gl->textureCount(), textures);
+
+    // Releasing the objects in a living context (a window closing) also leaves the next frame as it was.
+    gl->releaseGlObjects();
+    EXPECT_FALSE(gl->isReady());
+    EXPECT_EQ(gl->textureCount(), 0u);
+    EXPECT_EQ(differingPixels(draw(*gl, scene), before, 0), 0);
 }
 
 TEST_F(GlRendererTest, ARecreatedContextKeepsTheObjectsItHoldsWhenTheOldNamesAreDropped)
