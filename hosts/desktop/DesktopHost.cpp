@@ -8,6 +8,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "hosts/desktop/GlWindowRenderer.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ DesktopHost::~DesktopHost()
     Director* d = Director::getInstance();
     if (d->getRenderer() == renderer_.get())
         d->setRenderer(nullptr);
-    renderer_.reset();
+    renderer_.reset(); // a GL renderer takes its context with it, before the window goes
     if (window_)
         SDL_DestroyWindow(window_);
     if (sdlStarted_)
@@ -66,17 +67,49 @@ bool DesktopHost::start()
             return false;
         }
         sdlStarted_ = true;
+        Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#if defined(ZR_HAVE_GL_RENDERER)
+        // The GL renderer unless --renderer sdl; the SDL renderer when no GL context can be had.
+        const bool wantGl = args_.renderer() != "sdl";
+        if (wantGl) {
+            GlWindowRenderer::prepareWindow();
+            windowFlags |= SDL_WINDOW_OPENGL;
+        }
+#else
+        if (args_.has("renderer") && args_.renderer() == "gl")
+            log("This build has no GL renderer; drawing with the SDL renderer.");
+#endif
         window_ = SDL_CreateWindow("Zenith Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args_.width(),
-                                   args_.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   args_.height(), windowFlags);
+#if defined(ZR_HAVE_GL_RENDERER)
+        if (!window_ && wantGl) {
+            // A video driver without GL (SDL's dummy one) still opens a window for the SDL renderer.
+            log("Cannot open a GL window (%s); drawing with the SDL renderer.", SDL_GetError());
+            window_ = SDL_CreateWindow("Zenith Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args_.width(),
+                                       args_.height(), windowFlags & ~SDL_WINDOW_OPENGL);
+        }
+#endif
         if (!window_) {
             log("Cannot open the window: %s.", SDL_GetError());
             return false;
         }
-        auto r = SdlRenderer::createForWindow(window_, args_.vsync() && !args_.unpaced());
-        if (!r)
-            return false;
-        sdl_ = r.get();
-        renderer_ = std::move(r);
+#if defined(ZR_HAVE_GL_RENDERER)
+        if (wantGl && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) {
+            if (auto g = GlWindowRenderer::create(window_, args_.vsync() && !args_.unpaced())) {
+                gl_ = g.get();
+                renderer_ = std::move(g);
+            } else {
+                log("Drawing with the SDL renderer instead of GL.");
+            }
+        }
+#endif
+        if (!renderer_) {
+            auto r = SdlRenderer::createForWindow(window_, args_.vsync() && !args_.unpaced());
+            if (!r)
+                return false;
+            sdl_ = r.get();
+            renderer_ = std::move(r);
+        }
     }
     Director* d = Director::getInstance();
     d->setFrameSize(
@@ -89,10 +122,15 @@ bool DesktopHost::start()
 
 void DesktopHost::updateFrameSize()
 {
-    if (!sdl_ || !window_)
+    if (!window_)
         return;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_->sdlRenderer(), &w, &h);
+#if defined(ZR_HAVE_GL_RENDERER)
+    if (gl_)
+        gl_->drawableSize(w, h);
+#endif
+    if (sdl_)
+        SDL_GetRendererOutputSize(sdl_->sdlRenderer(), &w, &h);
     if (w <= 0 || h <= 0)
         return;
     Director::getInstance()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
@@ -208,6 +246,18 @@ bool DesktopHost::saveScreenshot()
 {
     if (args_.screenshot().empty())
         return true;
+#if defined(ZR_HAVE_GL_RENDERER)
+    if (gl_) {
+        // The window's last frame is gone once presented: draw the running scene once more and keep it.
+        if (Scene* scene = Director::getInstance()->getRunningScene()) {
+            gl_->requestCapture();
+            gl_->beginFrame();
+            scene->visit(*gl_, AffineTransform::identity());
+            gl_->endFrame();
+        }
+        return gl_->savePng(args_.screenshot());
+    }
+#endif
     if (!sdl_) {
         log("There is no drawing to save as %s.", args_.screenshot().c_str());
         return false;

@@ -11,6 +11,7 @@
 
 namespace zen {
 
+class GlWindowRenderer;
 class Renderer;
 class SdlRenderer;
 
@@ -52,7 +53,8 @@ private:
     HostArguments args_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
-    SdlRenderer* sdl_ = nullptr; // renderer_ when it is an SDL renderer
+    SdlRenderer* sdl_ = nullptr;     // renderer_ when it is an SDL renderer
+    GlWindowRenderer* gl_ = nullptr; // renderer_ when it is the window's GL renderer
     bool sdlStarted_ = false;
     bool quit_ = false;
     bool background_ = false;

@@ -69,6 +69,10 @@ bool HostArguments::parse(const std::vector<std::string>& args)
         error_ = "--no-render works only with --headless.";
         return false;
     }
+    if (has("renderer") && renderer() != "gl" && renderer() != "sdl") {
+        error_ = "--renderer needs sdl or gl.";
+        return false;
+    }
     for (const char* dirFlag : {"data-dir", "assets"})
         if (has(dirFlag) && get(dirFlag).empty()) {
             error_ = std::string("--") + dirFlag + " needs a folder.";

@@ -9,8 +9,8 @@
 namespace zen {
 
 /// Parsed command line. Host flags: --headless, --no-render, --frames N, --screenshot FILE,
-/// --data-dir DIR, --assets DIR, --size WxH, --no-vsync, --unpaced. Every flag (host or not) is also in the
-/// map: "--name value" and "--name=value" give value, a "--name" followed by another flag or by
+/// --data-dir DIR, --assets DIR, --size WxH, --no-vsync, --unpaced, --renderer sdl|gl. Every flag
+/// (host or not) is also in the map: "--name value" and "--name=value" give value, a "--name" followed by another flag or by
 /// nothing gives "". Arguments that follow no flag are positional.
 class HostArguments {
 public:
@@ -55,6 +55,8 @@ public:
     /// With --unpaced a window runs as fast as it can and every frame is exactly one interval
     /// long, as headless runs are (for QA walks in a real window).
     bool unpaced() const { return has("unpaced"); }
+    /// The window's renderer: "gl" (the default, where built) or "sdl"; headless runs draw off-screen.
+    std::string renderer() const { return get("renderer", "gl"); }
 
 private:
     std::map<std::string, std::string> values_;

@@ -12,6 +12,9 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/NullRenderer.h"
+#if defined(ZR_HAVE_GL_RENDERER)
+#include "engine/render/GlRenderer.h"
+#endif
 #include "game/app/CGameApp.h"
 #include "game/app/CSceneManager.h"
 #include "game/data/CArchiveUtil.h"
@@ -77,9 +80,13 @@ zen::Vec2 toDesign(float x, float y)
 
 NativeRuntime::SurfaceRenderer NativeRuntime::makeSurfaceRenderer()
 {
-    // The null renderer draws nothing: the game runs headless behind the host's surface until the
-    // GL renderer is named here.
+#if defined(ZR_HAVE_GL_RENDERER)
+    // The host's GL thread has the surface's context current when the surface is created.
+    return surfaceRendererOf<zen::GlRenderer>();
+#else
+    // Built without GLES 2: the game runs behind the host's surface and draws nothing.
     return surfaceRendererOf<zen::NullRenderer>();
+#endif
 }
 
 NativeRuntime& NativeRuntime::instance()

@@ -9,16 +9,22 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
+#if defined(ZR_HAVE_GL_RENDERER)
+#include "engine/render/GlRenderer.h"
+#endif
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/DemoDelegate.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "tests/support/DrawCases.h"
 #include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
+#include <string>
 #include "tests/support/GlobalGuard.h"
 
 using namespace zen;
@@ -297,6 +303,38 @@ TEST_F(DesktopHostTest, TheDirectorEndingStopsTheLoop)
     EXPECT_EQ(host.framesRun(), 0);
 }
 
+// The window's renderer: GL by default, the SDL renderer when asked for or when the video driver
+// has no GL (CTest runs SDL's dummy driver; the window test script runs these under Xvfb).
+TEST_F(DesktopHostTest, TheWindowDrawsWithGlWhereTheDriverHasItAndWithSdlOtherwise)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool gl; // expected where the driver offers GL
+    };
+    const Case cases[] = {
+        {{"--frames", "2", "--size", "40x60"}, true},
+        {{"--frames", "2", "--size", "40x60", "--renderer", "sdl"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Director::getInstance()->reset(); // the last run ended the director
+        DesktopHost host(argsOf(c.args));
+        LogCapture logs;
+        if (!host.start())
+            GTEST_SKIP() << "no window can be opened here";
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool driverHasGl = driver && std::string(driver) != "dummy";
+        ASSERT_TRUE(host.renderer());
+#if defined(ZR_HAVE_GL_RENDERER)
+        EXPECT_EQ(dynamic_cast<GlRenderer*>(host.renderer()) != nullptr, c.gl && driverHasGl) << driver;
+#endif
+        EXPECT_EQ(dynamic_cast<SdlRenderer*>(host.renderer()) != nullptr, !(c.gl && driverHasGl)) << driver;
+        RecordingApp app;
+        EXPECT_EQ(host.run(app), 0);
+        EXPECT_EQ(host.framesRun(), 2);
+    }
+}
+
 // Used by the window test script: checks the PNG it names in ZR_SCREENSHOT.
 TEST(Screenshot, IsNotBlank)
 {
@@ -312,4 +350,21 @@ TEST(Screenshot, IsNotBlank)
             colours.insert(p.r << 16 | p.g << 8 | p.b);
         }
     EXPECT_GT(colours.size(), 3u) << "the screenshot is blank";
+}
+
+// Used by the window test script: the GL window's screenshot (ZR_SCREENSHOT) matches the SDL
+// renderer's (ZR_SCREENSHOT_SDL) of the same frame.
+TEST(Screenshot, MatchesTheSdlRenderersPicture)
+{
+    const char* gl = std::getenv("ZR_SCREENSHOT");
+    const char* sdl = std::getenv("ZR_SCREENSHOT_SDL");
+    if (!gl || !sdl)
+        GTEST_SKIP() << "ZR_SCREENSHOT and ZR_SCREENSHOT_SDL name no pair of screenshots to compare.";
+    Image a, b;
+    ASSERT_TRUE(a.loadFile(gl));
+    ASSERT_TRUE(b.loadFile(sdl));
+    ASSERT_EQ(a.width(), b.width());
+    ASSERT_EQ(a.height(), b.height());
+    // Both draw the same scene; only edges may round differently.
+    EXPECT_LE(differingPixels(a, b, 8), a.width() * a.height() / 200);
 }

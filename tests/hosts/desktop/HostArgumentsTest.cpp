@@ -45,6 +45,27 @@ TEST(HostArguments, DefaultsAreAPortraitWindowThatRunsUntilEnded)
     EXPECT_FALSE(a.vsync());
 }
 
+TEST(HostArguments, TheWindowDrawsWithGlUnlessSdlIsAskedFor)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "gl"},
+        {{"--renderer", "gl"}, "gl"},
+        {{"--renderer", "sdl"}, "sdl"},
+        {{"--renderer=sdl", "--frames", "3"}, "sdl"},
+    };
+    for (const auto& [args, renderer] : cases) {
+        HostArguments a;
+        ASSERT_TRUE(a.parse(args)) << a.error();
+        EXPECT_EQ(a.renderer(), renderer);
+    }
+    const std::vector<std::string> bads[] = {{"--renderer"}, {"--renderer", "vulkan"}};
+    for (const auto& bad : bads) {
+        HostArguments a;
+        EXPECT_FALSE(a.parse(bad));
+        EXPECT_EQ(a.error(), "--renderer needs sdl or gl.");
+    }
+}
+
 TEST(HostArguments, TheMenuWalksFlagsReachTheApplicationBare)
 {
     // Both spellings of the menu walk are bare flags: neither takes the next flag as its value.

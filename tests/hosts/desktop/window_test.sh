@@ -30,6 +30,11 @@ if [ ! -s "$tmp/shot.png" ]; then
 fi
 ZR_SCREENSHOT="$tmp/shot.png" "$checker" --gtest_filter=Screenshot.IsNotBlank
 
+# The window draws with GL by default; the SDL renderer draws the same frame.
+xvfb-run -a -s "-screen 0 800x900x24" "$checker" --gtest_filter='DesktopHostTest.TheWindowDrawsWith*'
+xvfb-run -a -s "-screen 0 800x900x24" "$game" --renderer sdl --frames 30 --screenshot "$tmp/shot-sdl.png" --data-dir "$tmp/data-sdl"
+ZR_SCREENSHOT="$tmp/shot.png" ZR_SCREENSHOT_SDL="$tmp/shot-sdl.png" "$checker" --gtest_filter=Screenshot.MatchesTheSdlRenderersPicture
+
 # The menu walker in the real window: every screen from the splash to the lottery, by taps. Unpaced,
 # every frame is one interval long and nothing waits for the clock, so the walk takes seconds, not a minute.
 walk_rc=0
