@@ -11,7 +11,7 @@ struct FileLimits {
     /// The player's own files in the writable folder (archive, configuration).
     static constexpr std::size_t kSaveFile = 4u << 20;
     /// Any asset text file: data tables, translations, plists, sheets, particles, skeletons, fonts.
-    static constexpr std::size_t kAssetFile = 32u << 20;
+    static constexpr std::size_t kAssetFile = 8u << 20;
     /// One-line files such as a kept device id.
     static constexpr std::size_t kTinyFile = 4u << 10;
 };

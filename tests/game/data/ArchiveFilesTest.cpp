@@ -198,3 +198,22 @@ TEST_F(ArchiveFiles, StaleTemporariesGoAtStartUpAndTheRealFilesStay)
     EXPECT_EQ(filesInWritableFolder(), (std::vector<std::string>{"archive.dat", "config.json", "notes.txt"}));
     EXPECT_EQ(readFile("archive.dat"), archiveWithGold(4242));
 }
+
+TEST_F(ArchiveFiles, ADamagedArchiveThatCannotBeMovedAsideIsNotWrittenOver)
+{
+    writeFile("archive.dat", "damaged but precious");
+    // Every name a copy could take is taken already.
+    writeFile(kArchiveCopy, "older copy");
+    for (int n = 2; n <= 1000; ++n)
+        writeFile(kArchiveCopy + "-" + std::to_string(n), "older copy");
+    auto a = startUp();
+    logs.clear();
+    EXPECT_FALSE(a->saveArchive());
+    EXPECT_TRUE(logged("Write archive error !"));
+    EXPECT_EQ(readFile("archive.dat"), "damaged but precious");
+    EXPECT_EQ(readFile(kArchiveCopy), "older copy");
+
+    std::filesystem::remove(pathOf(kArchiveCopy + "-1000"));
+    EXPECT_TRUE(a->saveArchive()) << "the next save tries again";
+    EXPECT_EQ(readFile(kArchiveCopy + "-1000"), "damaged but precious");
+}
