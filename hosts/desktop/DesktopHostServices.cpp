@@ -15,10 +15,10 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/platform/CPlatformUtil.h"
+#include "hosts/desktop/DesktopDeviceId.h"
 
 namespace {
 
-constexpr const char* kDeviceIdFile = "device_id";
 constexpr int kShakeFrames = 12;
 
 // Price texts of the charge packs 0 to 6 (6: the first-charge pack).
@@ -36,26 +36,6 @@ public:
 private:
     DesktopHostServices* owner_;
 };
-
-std::string trim(std::string s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-        s.pop_back();
-    return s;
-}
-
-// 64-bit FNV-1a: a machine id is not handed out as it is, only a digest of it.
-std::string digest(const std::string& text)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
-}
 
 SDL_Window* gameWindow()
 {
@@ -107,38 +87,8 @@ int DesktopHostServices::eventWatch(void* self, SDL_Event* e)
 
 std::string DesktopHostServices::getDeviceId()
 {
-    if (!m_strDeviceId.empty())
-        return m_strDeviceId;
-    if (!m_strMachineIdPath.empty()) {
-        std::ifstream in(m_strMachineIdPath);
-        std::string machine;
-        std::getline(in, machine);
-        machine = trim(machine);
-        if (!machine.empty()) {
-            m_strDeviceId = "desktop-" + digest("zenith-run:" + machine);
-            return m_strDeviceId;
-        }
-    }
-    // No machine id: one made at random, kept in the writable folder from the first run on.
-    zen::FileUtils& files = zen::FileUtils::instance();
-    const std::string dir = files.getWritablePath();
-    const std::string path = dir.empty() ? std::string() : dir + kDeviceIdFile;
-    if (!path.empty()) {
-        std::ifstream in(path);
-        std::string kept;
-        std::getline(in, kept);
-        kept = trim(kept);
-        if (!kept.empty()) {
-            m_strDeviceId = kept;
-            return m_strDeviceId;
-        }
-    }
-    std::random_device random;
-    char made[48];
-    std::snprintf(made, sizeof made, "desktop-%08x%08x%08x%08x", random(), random(), random(), random());
-    m_strDeviceId = made;
-    if (path.empty() || !files.writeFileAtomically(path, m_strDeviceId + "\n"))
-        zen::log("The device id cannot be kept; saves of this run will not load next time.");
+    if (m_strDeviceId.empty())
+        m_strDeviceId = DesktopDeviceId::obtain(zen::FileUtils::instance().getWritablePath(), m_strMachineIdPath);
     return m_strDeviceId;
 }
 

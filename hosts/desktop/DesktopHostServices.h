@@ -34,7 +34,7 @@ public:
     /// Starts serving: registers the per-frame tick and, in a window, the rewarded-video key (F2).
     void install();
 
-    /// Stable for this user: derived from the machine id, else made once and kept in the writable folder.
+    /// Kept in the writable folder (DesktopDeviceId), so the data folder carries it to another machine.
     std::string getDeviceId() override;
     /// Asks whether to quit; yes ends the game.
     bool showExitWarning() override;

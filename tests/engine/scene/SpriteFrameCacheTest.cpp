@@ -38,6 +38,20 @@ TEST_F(SpriteFrameCacheTest, ReadsRectanglesTrimAndThePictureBesideTheSheet)
     EXPECT_EQ(two->getTexture(), one->getTexture());
 }
 
+TEST_F(SpriteFrameCacheTest, ASheetLoadsUnderARelativeAssetRoot)
+{
+    picture("assets/ui/hud.png", Image(8, 8, kRed));
+    textFile("assets/ui/hud.plist", sheetXml("hud.png", frameXml("life.png", 0, 0, 4, 4)));
+    // As with --assets assets: the root is named relative to the folder the game starts in.
+    ScopedCurrentDir here(dir.path());
+    FileUtils::instance().setAssetRoot("assets");
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/hud.plist"));
+    ASSERT_TRUE(cache.hasFrame("life.png"));
+    EXPECT_EQ(cache.getSpriteFrame("life.png")->getTexture()->getPixelWidth(), 8);
+    EXPECT_TRUE(cache.isSheetLoaded("ui/hud.plist"));
+}
+
 TEST_F(SpriteFrameCacheTest, BadFramesAreSkippedAndTheRestLoad)
 {
     picture("s.png", Image(8, 8, kRed));

@@ -56,9 +56,11 @@ TEST_F(DesktopServicesTest, DeviceIdComesFromTheMachineIdWithoutRevealingIt)
     EXPECT_EQ(id.rfind("desktop-", 0), 0u) << id;
     EXPECT_EQ(id.find("0123456789abcdef"), std::string::npos) << "a digest, not the machine id itself";
     EXPECT_EQ(second.getDeviceId(), id) << "stable for this machine";
+    EXPECT_TRUE(std::filesystem::exists(data_ / "device_id")) << "kept in the data folder";
+    // Another machine with a data folder of its own gets an id of its own.
+    ASSERT_TRUE(zen::FileUtils::instance().setWritablePath((root_ / "other-data").string()));
     DesktopHostServices other(true, false, machineId("fedcba9876543210fedcba9876543210"));
     EXPECT_NE(other.getDeviceId(), id);
-    EXPECT_FALSE(std::filesystem::exists(data_ / "device_id"));
 }
 
 TEST_F(DesktopServicesTest, WithoutAMachineIdTheIdIsMadeOnceAndKept)
