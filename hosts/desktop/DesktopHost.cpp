@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstring>
 
 #ifndef ZR_ASSET_DIR
 #define ZR_ASSET_DIR "assets"
@@ -62,10 +63,16 @@ bool DesktopHost::start()
         renderer_->setFrameSize(args_.width(), args_.height());
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log("Cannot start SDL video: %s.", SDL_GetError());
+            log("Cannot open a window (%s); without a display, run with --headless.", SDL_GetError());
             return false;
         }
         sdlStarted_ = true;
+        // SDL falls back to a driver that shows nothing when there is no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
+            log("There is no display to open the window on; run with --headless instead.");
+            return false;
+        }
         window_ = SDL_CreateWindow("Zenith Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args_.width(),
                                    args_.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
@@ -234,6 +241,7 @@ int DesktopHost::run(AppDelegate& app)
     Director* d = Director::getInstance();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
+    bool framesRanOut = false;
     while (!quit_ && !d->isEndRequested()) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
         if (window_) {
@@ -255,16 +263,21 @@ int DesktopHost::run(AppDelegate& app)
         last = frameStart;
         d->stepFrame(frames_ == 0 ? 0.f : dt);
         ++frames_;
-        if (args_.frames() > 0 && frames_ >= args_.frames())
+        if (args_.frames() > 0 && frames_ >= args_.frames()) {
+            framesRanOut = !d->isEndRequested();
             break;
+        }
         if (window_)
             pace(frameStart);
     }
+    const int appCode = app.applicationWillExit(framesRanOut);
     bool shotOk = saveScreenshot();
     // Take the scenes down while the renderer still exists.
     d->end();
     d->stepFrame(0.f);
     d->setRenderer(nullptr);
+    if (appCode != 0)
+        return appCode;
     return shotOk ? 0 : 1;
 }
 
