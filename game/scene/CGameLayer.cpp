@@ -7,6 +7,7 @@
 #include "game/app/CSceneManager.h"
 #include "game/data/GameRandom.h"
 #include "game/platform/CPlatformUtil.h"
+#include "game/run/CBoss.h"
 #include "game/run/CObjectManager.h"
 #include "game/run/CPhysicsWorld.h"
 #include "game/run/CPlayer.h"
@@ -149,6 +150,21 @@ void CGameLayer::freezeRun(bool freeze)
         if (player)
             player->resumeSchedulerAndActions();
     }
+    holdBoss(freeze);
+}
+
+void CGameLayer::holdBoss(bool hold)
+{
+    // The boss's wait, attack rounds and dying time are timers of its own, not steps of the run:
+    // without this they would run on behind a frozen run.
+    // A boss that has left the display is held by its exit already and must stay so.
+    CBoss* boss = CObjectManager::sharedManager()->getBoss();
+    if (!boss || !boss->isRunning())
+        return;
+    if (hold)
+        boss->pauseSchedulerAndActions();
+    else
+        boss->resumeSchedulerAndActions();
 }
 
 void CGameLayer::pauseStaticLayers(bool pause)
@@ -204,6 +220,8 @@ void CGameLayer::gameOverChoose()
 {
     m_bPauseAll = true;
     m_bUserPaused = false;
+    // The hero's hit and death animations go on; the boss waits with the rest of the run.
+    holdBoss(true);
     if (m_pPropsLayer) {
         m_pPropsLayer->showEndProps();
         return;

@@ -94,6 +94,8 @@ public:
 private:
     /// Pauses or resumes the callbacks and actions of this layer and of the hero.
     void freezeRun(bool freeze);
+    /// Pauses (true) or resumes the boss's own timers and actions, when there is a boss.
+    void holdBoss(bool hold);
     /// Pauses or resumes both static layers.
     void pauseStaticLayers(bool pause);
 

@@ -222,8 +222,10 @@ void CHudLayer::onPause(zen::Ref*)
     CGameLayer* game = CObjectManager::sharedManager()->getGameLayer();
     if (game)
         game->togglePause();
-    // A press that continued the run (no pause menu to continue from) has resumed the bars.
-    if (game && !game->getPauseAll())
+    // Only a press that paused the run holds the bars. One that continued it has resumed them,
+    // and one during an offer (the run frozen already) pauses nothing but the sound: the rescue
+    // that follows resumes the run without the bars, which would then stay on screen for good.
+    if (game && !game->isPausedByUser())
         return;
     for (zen::ProgressTimer* bar : m_vActiveBars)
         bar->pauseSchedulerAndActions();

@@ -17,6 +17,13 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     /// Called when the minimised window comes back.
     virtual void applicationWillEnterForeground() = 0;
+    /// Called once when the frame loop has ended, before the scenes go; `framesRanOut` when the
+    /// --frames count ended it. Returns the exit code: 0 when the application did what was asked.
+    virtual int applicationWillExit(bool framesRanOut)
+    {
+        (void)framesRanOut;
+        return 0;
+    }
 };
 
 } // namespace zen

@@ -11,6 +11,7 @@
 #include "hosts/desktop/GlWindowRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #ifndef ZR_ASSET_DIR
 #define ZR_ASSET_DIR "assets"
@@ -63,10 +64,19 @@ bool DesktopHost::start()
         renderer_->setFrameSize(args_.width(), args_.height());
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log("Cannot start SDL video: %s.", SDL_GetError());
+            log("Cannot open a window (%s); without a display, run with --headless.", SDL_GetError());
             return false;
         }
         sdlStarted_ = true;
+        // SDL falls back to a driver that shows nothing when there is no display; one asked for by
+        // name (SDL_VIDEODRIVER, as the tests do) is meant.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool invisible = !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+        if (invisible && !(driver && asked && std::strcmp(asked, driver) == 0)) {
+            log("There is no display to open the window on; run with --headless instead.");
+            return false;
+        }
         Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #if defined(ZR_HAVE_GL_RENDERER)
         // The GL renderer unless --renderer sdl; the SDL renderer when no GL context can be had.
@@ -284,6 +294,7 @@ int DesktopHost::run(AppDelegate& app)
     Director* d = Director::getInstance();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
+    bool framesRanOut = false;
     while (!quit_ && !d->isEndRequested()) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
         if (window_) {
@@ -305,16 +316,21 @@ int DesktopHost::run(AppDelegate& app)
         last = frameStart;
         d->stepFrame(frames_ == 0 ? 0.f : dt);
         ++frames_;
-        if (args_.frames() > 0 && frames_ >= args_.frames())
+        if (args_.frames() > 0 && frames_ >= args_.frames()) {
+            framesRanOut = !d->isEndRequested();
             break;
+        }
         if (window_ && !args_.unpaced())
             pace(frameStart);
     }
+    const int appCode = app.applicationWillExit(framesRanOut);
     bool shotOk = saveScreenshot();
     // Take the scenes down while the renderer still exists.
     d->end();
     d->stepFrame(0.f);
     d->setRenderer(nullptr);
+    if (appCode != 0)
+        return appCode;
     return shotOk ? 0 : 1;
 }
 

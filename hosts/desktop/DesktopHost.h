@@ -30,7 +30,8 @@ public:
     /// the director. False (logged) on failure.
     bool start();
     /// Launches `app` and runs frames until the end; saves the screenshot if one was asked for.
-    /// Returns the exit code: 0, or 1 when launching or the screenshot failed.
+    /// Returns the exit code: the application's (AppDelegate::applicationWillExit) when it is not
+    /// 0, else 0, or 1 when launching or the screenshot failed.
     int run(AppDelegate& app);
     /// Applies one SDL event: input to the director's dispatchers, window changes, quitting.
     void handleEvent(const SDL_Event& event, AppDelegate& app);

@@ -332,6 +332,49 @@ TEST_F(DesktopHostTest, TheWindowDrawsWithGlWhereTheDriverHasItAndWithSdlOtherwi
         RecordingApp app;
         EXPECT_EQ(host.run(app), 0);
         EXPECT_EQ(host.framesRun(), 2);
+        }
+    }
+}
+
+TEST_F(DesktopHostTest, TheApplicationsExitCodeIsTheProgramsAndItHearsWhetherTheFramesRanOut)
+{
+    struct ExitingApp : RecordingApp {
+        int code = 0;
+        bool endItself = false;
+        int exits = 0;
+        bool ranOut = false;
+        bool applicationDidFinishLaunching() override
+        {
+            RecordingApp::applicationDidFinishLaunching();
+            if (endItself)
+                Director::getInstance()->end();
+            return true;
+        }
+        int applicationWillExit(bool framesRanOut) override
+        {
+            ++exits;
+            ranOut = framesRanOut;
+            return code;
+        }
+    };
+    {
+        ExitingApp app;
+        app.code = 3;
+        DesktopHost host(argsOf({"--headless", "--no-render", "--frames", "4"}));
+        ASSERT_TRUE(host.start());
+        EXPECT_EQ(host.run(app), 3);
+        EXPECT_EQ(app.exits, 1);
+        EXPECT_TRUE(app.ranOut);
+    }
+    Director::getInstance()->reset();
+    {
+        ExitingApp app;
+        app.endItself = true;
+        DesktopHost host(argsOf({"--headless", "--no-render", "--frames", "4"}));
+        ASSERT_TRUE(host.start());
+        EXPECT_EQ(host.run(app), 0);
+        EXPECT_EQ(app.exits, 1);
+        EXPECT_FALSE(app.ranOut) << "the application ended the loop itself";
     }
 }
 

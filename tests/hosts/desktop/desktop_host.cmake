@@ -12,3 +12,9 @@ if(TARGET zenith-run AND TARGET test_hosts_desktop)
   set_tests_properties(desktop_window_xvfb PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 COST 1000
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
+# The executable's exit codes and usage text, end to end.
+if(TARGET zenith-run)
+  add_test(NAME desktop_exit_codes_cli
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/exit_codes_cli.sh $<TARGET_FILE:zenith-run> ${ZR_ASSET_DIR})
+  set_tests_properties(desktop_exit_codes_cli PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endif()

@@ -52,6 +52,11 @@ public final class HostBridgeTest {
         @Override public void purchase(int index) { purchaseFinished(index, false); }
     }
 
+    /** A charge object whose service breaks: starting a charge throws. */
+    static final class ThrowingCharge extends ICharge {
+        @Override public void purchase(int index) { throw new IllegalStateException("charge service gone"); }
+    }
+
     static String q(String name) { return ZenDiagnostics.query(name); }
 
     static int qi(String name) { return Integer.parseInt(q(name)); }
@@ -136,6 +141,13 @@ public final class HostBridgeTest {
         equal(ZenDiagnostics.command("price 5"), "", "another channel's charge object gives no price text");
         ZenDiagnostics.command("purchase 1");
         equal(q("purchasing"), "0", "a charge that fails at once leaves no overlay");
+        PayHelper.setCharge(new ThrowingCharge());
+        diamonds = qi("diamond");
+        String callbacks = q("charge_callbacks");
+        equal(ZenDiagnostics.command("purchase 3"), "ok", "a charge whose host call throws is asked for");
+        equal(q("purchasing"), "0", "a charge whose host call threw leaves no overlay");
+        check(qi("diamond") == diamonds, "a charge whose host call threw grants nothing");
+        equal(q("charge_callbacks"), callbacks, "a charge whose host call threw calls nothing back");
         PayHelper.setCharge(null);
 
         // ---- the audio switch ----
