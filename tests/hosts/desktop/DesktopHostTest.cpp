@@ -332,7 +332,6 @@ TEST_F(DesktopHostTest, TheWindowDrawsWithGlWhereTheDriverHasItAndWithSdlOtherwi
         RecordingApp app;
         EXPECT_EQ(host.run(app), 0);
         EXPECT_EQ(host.framesRun(), 2);
-        }
     }
 }
 

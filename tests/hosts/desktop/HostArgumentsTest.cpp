@@ -60,11 +60,14 @@ TEST(HostArguments, TheWindowDrawsWithGlUnlessSdlIsAskedFor)
         ASSERT_TRUE(a.parse(args)) << a.error();
         EXPECT_EQ(a.renderer(), renderer);
     }
-    const std::vector<std::string> bads[] = {{"--renderer"}, {"--renderer", "vulkan"}};
-    for (const auto& bad : bads) {
+    const std::pair<std::vector<std::string>, std::string> bads[] = {
+        {{"--renderer"}, "--renderer needs a value (sdl|gl)."},
+        {{"--renderer", "vulkan"}, "--renderer needs sdl or gl."},
+    };
+    for (const auto& [bad, reason] : bads) {
         HostArguments a;
         EXPECT_FALSE(a.parse(bad));
-        EXPECT_EQ(a.error(), "--renderer needs sdl or gl.");
+        EXPECT_EQ(a.error(), reason);
     }
 }
 
@@ -149,7 +152,9 @@ TEST(HostArguments, EveryFlagOfTheTableIsAccepted)
     for (const HostFlag& flag : HostFlags::all()) {
         std::vector<std::string> line = {"--headless", std::string("--") + flag.name};
         if (flag.value)
-            line.push_back(std::string(flag.name) == "size" ? "320x480" : "7");
+            line.push_back(std::string(flag.name) == "size"       ? "320x480"
+                           : std::string(flag.name) == "renderer" ? "sdl"
+                                                                  : "7");
         HostArguments a;
         EXPECT_TRUE(a.parse(line)) << flag.name << ": " << a.error();
         EXPECT_TRUE(a.has(flag.name)) << flag.name;
