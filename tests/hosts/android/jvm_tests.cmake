@@ -64,13 +64,29 @@ if(ZR_SANITIZE)
       "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1")
 endif()
 
+# An EGL pbuffer context for the GL view test, where EGL is built: a small JNI library of its own,
+# so the game's library carries nothing of the tests.
+set(zr_jvm_egl_flag "-Dzr.egl=0")
+set(zr_jvm_library_path "$<TARGET_FILE_DIR:zenithrun>")
+if(ZR_HAVE_GL AND ZR_HAVE_EGL)
+  add_library(zr_jvm_egl SHARED ${CMAKE_SOURCE_DIR}/tests/support/jvm/native/EglContextJni.cpp
+                                ${CMAKE_SOURCE_DIR}/tests/support/EglTestContext.cpp)
+  get_target_property(zr_jni_includes zenithrun INCLUDE_DIRECTORIES)
+  target_include_directories(zr_jvm_egl PRIVATE ${CMAKE_SOURCE_DIR} ${zr_jni_includes})
+  target_link_libraries(zr_jvm_egl PRIVATE PkgConfig::ZR_EGL PkgConfig::ZR_GLES2)
+  target_compile_options(zr_jvm_egl PRIVATE ${ZR_TEST_COMPILE_OPTIONS})
+  add_dependencies(zr_jvm_tests zr_jvm_egl)
+  set(zr_jvm_egl_flag "-Dzr.egl=1")
+  set(zr_jvm_library_path "$<TARGET_FILE_DIR:zenithrun>:$<TARGET_FILE_DIR:zr_jvm_egl>")
+endif()
+
 foreach(zr_case IN ITEMS HostBridgeTest:full BareHostTest:bare GlViewHostTest:full FramePacerTest:full)
   string(REPLACE ":" ";" zr_parts ${zr_case})
   list(GET zr_parts 0 zr_class)
   list(GET zr_parts 1 zr_dir)
   add_test(NAME jvm_${zr_class}
            COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.awt.headless=true -Dzr.assets=${ZR_ASSET_DIR}
-                   -Djava.library.path=$<TARGET_FILE_DIR:zenithrun> -cp ${zr_jvm_out}/${zr_dir} ${zr_class})
+                   ${zr_jvm_egl_flag} -Djava.library.path=${zr_jvm_library_path} -cp ${zr_jvm_out}/${zr_dir} ${zr_class})
   set_tests_properties(jvm_${zr_class} PROPERTIES TIMEOUT 300
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;${zr_jvm_env}")
 endforeach()

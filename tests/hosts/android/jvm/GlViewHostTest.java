@@ -8,6 +8,8 @@ import static zr.support.JvmFixture.deleteTree;
 import static zr.support.JvmFixture.equal;
 import static zr.support.JvmFixture.finish;
 
+import zr.support.EglContext;
+
 import com.android.jni.utils.JniUtil;
 import com.zen.lib.FramePacer;
 import com.zen.lib.ZenDiagnostics;
@@ -104,6 +106,11 @@ public final class GlViewHostTest {
         check(host.count("showExitWarning") == 0, "a back key before launch reaches no screen");
 
         // ---- the first surface starts the game once its size is known ----
+        // Where EGL is built, a pbuffer context stands in for the phone's surface, current on the GL
+        // thread as GLSurfaceView makes it, and the game draws into it with the GL renderer.
+        final boolean egl = "1".equals(System.getProperty("zr.egl"));
+        if (egl)
+            equal(gl.call(() -> EglContext.create(720, 1280)), "", "an EGL context stands in for the surface");
         gl.run(surface::onSurfaceCreated);
         equal(q("launches"), "0", "a new surface without its size does not start the game yet");
         gl.run(() -> surface.onSurfaceChanged(720, 1280));
@@ -177,6 +184,9 @@ public final class GlViewHostTest {
         events.onTouch(ZenEvents.ACTION_UP, 0, ids(0), at(360), at(900));
         check(framesUntilScene(surface, 8, 120), "a tap on the entrance opens the hub");
         frames(surface, 90);
+        final int litHub = egl ? gl.call(EglContext::litPixels) : 0;
+        if (egl)
+            check(litHub > 720 * 1280 / 4, "the GL renderer draws the hub into the surface (" + litHub + " pixels lit)");
 
         // ---- keys on the hub ----
         command("watch_input");
@@ -200,6 +210,11 @@ public final class GlViewHostTest {
         equal(q("animating"), "1", "resuming restarts them");
 
         // ---- a lost and recreated GL context ----
+        if (egl)
+            gl.run(() -> {
+                EglContext.destroy();
+                equal(EglContext.create(720, 1280), "", "the phone makes a new context");
+            });
         gl.run(surface::onSurfaceCreated);
         equal(q("foreground_events"), "1", "a new context of the running game posts event_come_to_foreground once");
         gl.run(() -> surface.onSurfaceChanged(720, 1280));
@@ -207,6 +222,12 @@ public final class GlViewHostTest {
         frames(surface, 10);
         equal(q("scene"), "8", "the screen stays");
         equal(q("foreground_events"), "1", "frames after it post nothing more");
+        if (egl) {
+            // Textures left behind with the old context would sample black in the new one.
+            final int litAgain = gl.call(EglContext::litPixels);
+            check(litAgain * 10 >= litHub * 9,
+                  "the new context draws the hub again with its textures (" + litAgain + " of " + litHub + " pixels lit)");
+        }
 
         ZenSurface nextActivity = new ZenSurface(() -> check(false, "a second activity launches nothing"), unheld);
         gl.run(nextActivity::onSurfaceCreated);
