@@ -50,13 +50,20 @@ void Director::setFrameSize(const Size& pixels)
     updateGeometry();
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy)
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
     if (width <= 0.f || height <= 0.f) {
         log("Ignoring a design resolution that is not positive.");
         return;
     }
     designSize_ = Size{width, height};
+    policy_ = policy;
+    updateGeometry();
+}
+
+void Director::setHostResolutionPolicy(std::optional<ResolutionPolicy> policy)
+{
+    hostPolicy_ = policy;
     updateGeometry();
 }
 
@@ -64,10 +71,22 @@ void Director::updateGeometry()
 {
     // Fixed width: the design width spans the frame; the frame shows all of itself, so the
     // visible height follows its aspect ratio and the design rectangle is centred in it.
-    scale_ = frameSize_.width / designSize_.width;
-    visibleSize_ = Size{frameSize_.width / scale_, frameSize_.height / scale_};
-    visibleOrigin_ = Vec2{(designSize_.width - visibleSize_.width) * 0.5f,
-                          (designSize_.height - visibleSize_.height) * 0.5f};
+    const float byWidth = frameSize_.width / designSize_.width;
+    const float byHeight = frameSize_.height / designSize_.height;
+    if (getResolutionPolicy() == ResolutionPolicy::WholeHeight && byHeight < byWidth) {
+        // A frame wider than the design: the height decides the scale and the design rectangle
+        // is all that shows, centred between two bars (frame pixels are whole, bars need not be).
+        scale_ = byHeight;
+        visibleSize_ = designSize_;
+        visibleOrigin_ = Vec2{};
+        barWidth_ = (frameSize_.width - designSize_.width * scale_) * 0.5f;
+    } else {
+        scale_ = byWidth;
+        visibleSize_ = Size{frameSize_.width / scale_, frameSize_.height / scale_};
+        visibleOrigin_ = Vec2{(designSize_.width - visibleSize_.width) * 0.5f,
+                              (designSize_.height - visibleSize_.height) * 0.5f};
+        barWidth_ = 0.f;
+    }
     applyGeometryToRenderer();
 }
 
@@ -76,17 +95,20 @@ void Director::applyGeometryToRenderer()
     if (!renderer_)
         return;
     renderer_->setFrameSize(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
-    renderer_->setDesignTransform(scale_, scale_, Vec2{-visibleOrigin_.x * scale_, -visibleOrigin_.y * scale_});
+    renderer_->setDesignTransform(scale_, scale_,
+                                  Vec2{barWidth_ - visibleOrigin_.x * scale_, -visibleOrigin_.y * scale_});
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& pixel) const
 {
-    return Vec2{pixel.x / scale_ + visibleOrigin_.x, (frameSize_.height - pixel.y) / scale_ + visibleOrigin_.y};
+    return Vec2{(pixel.x - barWidth_) / scale_ + visibleOrigin_.x,
+                (frameSize_.height - pixel.y) / scale_ + visibleOrigin_.y};
 }
 
 Vec2 Director::convertDesignToFrame(const Vec2& design) const
 {
-    return Vec2{(design.x - visibleOrigin_.x) * scale_, frameSize_.height - (design.y - visibleOrigin_.y) * scale_};
+    return Vec2{barWidth_ + (design.x - visibleOrigin_.x) * scale_,
+                frameSize_.height - (design.y - visibleOrigin_.y) * scale_};
 }
 
 // ---- frame loop ----------------------------------------------------------------------------------
@@ -134,14 +156,26 @@ void Director::stepFrame(float dt)
             swapToNextScene();
         if (renderer_) {
             renderer_->beginFrame();
-            if (running_)
-                running_->visit(*renderer_, AffineTransform::identity());
+            drawRunningScene(*renderer_);
             renderer_->endFrame();
         }
         ++totalFrames_;
     }
     // Drained even while stopped, so objects made by host callbacks do not pile up.
     AutoreleasePool::instance().drain();
+}
+
+void Director::drawRunningScene(Renderer& renderer)
+{
+    if (!running_)
+        return;
+    // Layers that cover more than the visible part (backdrops, full-screen colours) would spill
+    // into the bars: the clip keeps the bars the clear colour.
+    if (hasBars())
+        renderer.pushClipRect(Rect{visibleOrigin_, visibleSize_});
+    running_->visit(renderer, AffineTransform::identity());
+    if (hasBars())
+        renderer.popClipRect();
 }
 
 // ---- scenes ---------------------------------------------------------------------------------------
@@ -278,6 +312,8 @@ void Director::reset()
     renderer_ = nullptr;
     frameSize_ = Size{640.f, 960.f};
     designSize_ = Size{640.f, 960.f};
+    policy_ = ResolutionPolicy::FixedWidth;
+    hostPolicy_.reset();
     updateGeometry();
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
