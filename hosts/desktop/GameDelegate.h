@@ -27,6 +27,14 @@ public:
     void applicationDidEnterBackground() override;
     /// The window came back: the game resumes.
     void applicationWillEnterForeground() override;
+    /// The window lost the focus: a moving run pauses, as the pause button does.
+    void applicationDidLoseFocus() override;
+    /// Keys and controllers steer the hero of a moving run.
+    void steer(float axis) override;
+    /// Skill, slow time and pause act on a moving run.
+    void command(zen::HostCommand what) override;
+    /// The back key closes the stand-in video player while it is up.
+    bool takeBackKey() override;
 
     /// The host services in use.
     DesktopHostServices& services() { return m_obServices; }
