@@ -43,6 +43,8 @@ public:
     bool quitRequested() const { return quit_; }
     /// True while the window is minimised.
     bool inBackground() const { return background_; }
+    /// The window (null when headless or before start).
+    SDL_Window* window() const { return window_; }
     /// The renderer in use (null before start).
     Renderer* renderer() const { return renderer_.get(); }
     /// Frames run so far.

@@ -252,7 +252,7 @@ std::string DesktopHostServices::getPriceDesc(int index)
     // "local_currency_unit"), so the desktop leaves them to it; the first-charge button has no
     // price of its own, so it gets the same form.
     if (index == kFirstChargePack)
-        return std::to_string(kFirstChargeCost) + " " + currencyUnit();
+        return std::string(kFirstChargeCost) + " " + currencyUnit();
     return std::string();
 }
 
@@ -261,7 +261,7 @@ std::string DesktopHostServices::priceForQuestion(int index) const
     if (index >= 0 && index < kDiamondPacks)
         return std::string(CPurchaseLayer::kSaleTable[SALE_DIAMOND][index].cost) + " " + currencyUnit();
     if (index == kFirstChargePack)
-        return std::to_string(kFirstChargeCost) + " " + currencyUnit();
+        return std::string(kFirstChargeCost) + " " + currencyUnit();
     return std::string();
 }
 

@@ -25,7 +25,7 @@ public:
     /// back key ends it sooner).
     static constexpr float kVideoCardSeconds = 4.0f;
     /// Money the first-charge pack costs, in the local currency ("first_add_fund" says 2).
-    static constexpr int kFirstChargeCost = 2;
+    static constexpr const char* kFirstChargeCost = "2.00";
 
     /// `headless`: never show a dialog, answer every question with `confirmYes` and log it.
     /// `machineIdPath`: where the machine's id is read from ("" skips it).
