@@ -12,3 +12,11 @@ if(TARGET zenith-run AND TARGET test_hosts_desktop)
   set_tests_properties(desktop_window_xvfb PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 COST 1000
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
+# cmake --install into a temporary prefix, then the installed game starts headless from elsewhere.
+if(TARGET zenith-run AND TARGET test_hosts_desktop)
+  add_test(NAME desktop_install
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR}
+                   $<TARGET_FILE:test_hosts_desktop>)
+  set_tests_properties(desktop_install PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endif()
