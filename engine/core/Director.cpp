@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
@@ -58,13 +60,22 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     }
     designSize_ = Size{width, height};
     policy_ = policy;
-    updateGeometry();
+    relayout();
 }
 
 void Director::setHostResolutionPolicy(std::optional<ResolutionPolicy> policy)
 {
     hostPolicy_ = policy;
+    relayout();
+}
+
+void Director::relayout()
+{
+    // The application lays its screens out in the visible rectangle of this moment (a tall frame
+    // gives more than the design height) and never again: later frames must keep all of it.
+    layoutHeight_ = designSize_.height;
     updateGeometry();
+    layoutHeight_ = std::max(designSize_.height, visibleSize_.height);
 }
 
 void Director::updateGeometry()
@@ -72,13 +83,14 @@ void Director::updateGeometry()
     // Fixed width: the design width spans the frame; the frame shows all of itself, so the
     // visible height follows its aspect ratio and the design rectangle is centred in it.
     const float byWidth = frameSize_.width / designSize_.width;
-    const float byHeight = frameSize_.height / designSize_.height;
+    const float byHeight = frameSize_.height / layoutHeight_;
     if (getResolutionPolicy() == ResolutionPolicy::WholeHeight && byHeight < byWidth) {
-        // A frame wider than the design: the height decides the scale and the design rectangle
-        // is all that shows, centred between two bars (frame pixels are whole, bars need not be).
+        // A frame wider than the laid-out rectangle: the height decides the scale and that
+        // rectangle is all that shows, centred between two bars (frame pixels are whole, bars need
+        // not be).
         scale_ = byHeight;
-        visibleSize_ = designSize_;
-        visibleOrigin_ = Vec2{};
+        visibleSize_ = Size{designSize_.width, layoutHeight_};
+        visibleOrigin_ = Vec2{0.f, (designSize_.height - layoutHeight_) * 0.5f};
         barWidth_ = (frameSize_.width - designSize_.width * scale_) * 0.5f;
     } else {
         scale_ = byWidth;
@@ -314,7 +326,7 @@ void Director::reset()
     designSize_ = Size{640.f, 960.f};
     policy_ = ResolutionPolicy::FixedWidth;
     hostPolicy_.reset();
-    updateGeometry();
+    relayout();
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
     nextDeltaZero_ = false;

@@ -23,7 +23,9 @@ enum class ResolutionPolicy {
     FixedWidth,
     /// FixedWidth on frames as tall as the design's aspect or taller; on wider frames the design
     /// height fills the frame's height, the visible part is the design rectangle and the frame's
-    /// left and right edges stay bare (bars), so nothing of the design is ever cut off.
+    /// left and right edges stay bare (bars), so nothing of the design is ever cut off. A frame
+    /// resized later keeps all of the rectangle the application laid out for (taller than the
+    /// design when the design resolution was set on a tall frame) in view the same way.
     WholeHeight,
 };
 
@@ -124,6 +126,7 @@ private:
     Director();
     ~Director() = delete; // lives until the process ends, so late destructors can still reach it
     void updateGeometry();
+    void relayout();
     void applyGeometryToRenderer();
     void swapToNextScene();
     void takeDownScenes();
@@ -134,6 +137,7 @@ private:
     Vec2 visibleOrigin_;
     float scale_ = 1.f;
     float barWidth_ = 0.f;
+    float layoutHeight_ = 960.f; ///< visible height the application laid out for, design units
     ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
     std::optional<ResolutionPolicy> hostPolicy_;
 

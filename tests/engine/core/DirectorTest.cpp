@@ -176,6 +176,30 @@ TEST_F(DirectorTest, ResizingAWindowMovesTheBarsAndTheRenderersTransform)
     }
 }
 
+TEST_F(DirectorTest, AWindowThatStartedTallKeepsItsLaidOutHeightWhenMadeWide)
+{
+    // Laid out on a tall frame: 1422 units high, from −231 to 1191.
+    director()->setFrameSize({360.f, 800.f});
+    director()->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::WholeHeight);
+    const Size laidOut = director()->getVisibleSize();
+    const Vec2 origin = director()->getVisibleOrigin();
+    ASSERT_NEAR(laidOut.height, 1422.2222f, 1e-3);
+
+    director()->setFrameSize({900.f, 600.f});
+    EXPECT_NEAR(director()->getViewScale(), 600.f / laidOut.height, 1e-5);
+    EXPECT_NEAR(director()->getBarWidth(), (900.f - 640.f * 600.f / laidOut.height) * 0.5f, 1e-3);
+    EXPECT_NEAR(director()->getVisibleSize().height, laidOut.height, 1e-3);
+    EXPECT_NEAR(director()->getVisibleOrigin().y, origin.y, 1e-3);
+    // The laid-out top edge is the frame's top row, its bottom edge the frame's bottom row.
+    EXPECT_NEAR(director()->convertDesignToFrame({0.f, origin.y + laidOut.height}).y, 0.f, 1e-2);
+    EXPECT_NEAR(director()->convertDesignToFrame({0.f, origin.y}).y, 600.f, 1e-2);
+
+    // Back to the tall shape: fixed width as at the start.
+    director()->setFrameSize({360.f, 800.f});
+    EXPECT_FALSE(director()->hasBars());
+    EXPECT_NEAR(director()->getVisibleOrigin().y, origin.y, 1e-3);
+}
+
 TEST_F(DirectorTest, FramesWithBarsClipTheSceneToTheDesignRectangle)
 {
     zrtest::CaptureRenderer r;

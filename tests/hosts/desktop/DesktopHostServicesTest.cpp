@@ -1,4 +1,5 @@
-// The desktop's stand-ins for what only a phone has: prices, the video player, the rewarded-video hint.
+// The desktop's stand-ins for what only a phone has: prices, ending the video stand-in early, the
+// rewarded-video hint. (The device id, dialogs and the card's own timing: tests/game/platform.)
 #include "engine/base/String.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/io/FileUtils.h"
@@ -70,23 +71,6 @@ TEST_F(DesktopHostServicesTest, PricesCarryACurrencyOrAreLeftToTheGame)
         EXPECT_EQ(services.getPriceDesc(c.pack), c.price);
         EXPECT_EQ(services.priceForQuestion(c.pack), c.question);
     }
-}
-
-TEST_F(DesktopHostServicesTest, TheVideoCardEndsByItselfAndReportsTheVideoDone)
-{
-    DesktopHostServices services(true, false, "");
-    CPlatformUtil::sharedInstance()->setHostServices(&services);
-    ASSERT_TRUE(services.playVideo("video/story.mp4"));
-    ASSERT_TRUE(services.isShowingVideoCard());
-    for (int i = 0; i < 3; ++i)
-        services.tick(1.f);
-    EXPECT_TRUE(services.isShowingVideoCard()) << "a few seconds, not at once";
-    EXPECT_TRUE(listener->videos.empty());
-    services.tick(DesktopHostServices::kVideoCardSeconds - 3.f + 0.01f);
-    EXPECT_FALSE(services.isShowingVideoCard());
-    EXPECT_EQ(listener->videos, (std::vector<std::string>{"video/story.mp4"}));
-    services.tick(1.f);
-    EXPECT_EQ(listener->videos.size(), 1u) << "reported once";
 }
 
 TEST_F(DesktopHostServicesTest, ATapOnTheCardEndsItAndTheTapGoesNoFurther)
