@@ -223,6 +223,31 @@ TEST(Screenshot, IsNotBlank)
     EXPECT_GT(colours.size(), 3u) << "the screenshot is blank";
 }
 
+// Used by the window test script: the PNG in ZR_SCREENSHOT, a window wider than 2:3, has bare bars
+// at both sides of the design and the design drawn between them.
+TEST(Screenshot, ShowsBarsBesideTheDesign)
+{
+    const char* path = std::getenv("ZR_SCREENSHOT");
+    if (!path)
+        GTEST_SKIP() << "ZR_SCREENSHOT names no screenshot to check.";
+    Image shot;
+    ASSERT_TRUE(shot.loadFile(path));
+    const int design = shot.height() * 2 / 3; // the design's width in pixels
+    const int bar = (shot.width() - design) / 2;
+    ASSERT_GT(bar, 4) << "the window is not wider than the design";
+    int drawnInBars = 0, drawnInDesign = 0;
+    for (int y = 0; y < shot.height(); y += 3) {
+        for (int x : {0, bar - 2, shot.width() - bar + 1, shot.width() - 1}) {
+            const Color4B p = shot.pixel(x, y);
+            drawnInBars += (p.r | p.g | p.b) != 0;
+        }
+        const Color4B p = shot.pixel(shot.width() / 2, y);
+        drawnInDesign += (p.r | p.g | p.b) != 0;
+    }
+    EXPECT_EQ(drawnInBars, 0) << "nothing is drawn into the bars";
+    EXPECT_GT(drawnInDesign, shot.height() / 6) << "the design is drawn between them";
+}
+
 // ---- the window transform --------------------------------------------------------------------
 
 namespace {

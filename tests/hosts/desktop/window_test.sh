@@ -30,6 +30,16 @@ if [ ! -s "$tmp/shot.png" ]; then
 fi
 ZR_SCREENSHOT="$tmp/shot.png" "$checker" --gtest_filter=Screenshot.IsNotBlank
 
+# A wide window shows the whole design between bars.
+wide_rc=0
+xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --size 900x600 --scene entrance --frames 30 --screenshot "$tmp/wide.png" --data-dir "$tmp/wide" > /dev/null 2> "$tmp/wide.err" || wide_rc=$?
+if [ "$wide_rc" -ne 0 ] || [ ! -s "$tmp/wide.png" ]; then
+    echo "FAIL: the wide window ended with status $wide_rc"
+    cat "$tmp/wide.err"
+    exit 1
+fi
+ZR_SCREENSHOT="$tmp/wide.png" "$checker" --gtest_filter=Screenshot.ShowsBarsBesideTheDesign
+
 # The menu walker in the real window: every screen from the splash to the lottery, by taps.
 walk_rc=0
 xvfb-run -a -s "-screen 0 800x900x24" "$game" --autoplay-menus --data-dir "$tmp/walk" > "$tmp/walk.out" 2> "$tmp/walk.err" || walk_rc=$?
