@@ -336,8 +336,8 @@ void DesktopHostServices::updateRewardHint()
         if (!label)
             return;
         const zen::Size text = label->getContentSize();
-        zen::LayerColor* pill =
-            zen::LayerColor::create(zen::Color4B{0, 0, 0, 170}, text.width + 24.f, text.height + 10.f);
+        zen::LayerColor* pill = zen::LayerColor::create(zen::Color4B{0, 0, 0, 170}, text.width + 24.f,
+                                                        text.height + 10.f);
         if (!pill)
             return;
         label->setPosition(pill->getContentSize().width * 0.5f, pill->getContentSize().height * 0.5f);

@@ -43,8 +43,8 @@ private:
     Pad& pad(SDL_JoystickID id);
     bool handleKey(const SDL_KeyboardEvent& key, bool down, AppDelegate& app);
 
-    bool keyLeft_ = false, keyRight_ = false;  ///< arrow keys
-    bool keyA_ = false, keyD_ = false;         ///< A and D
+    bool keyLeft_ = false, keyRight_ = false;   ///< arrow keys
+    bool keyA_ = false, keyD_ = false;          ///< A and D
     std::map<SDL_JoystickID, Pad> controllers_; ///< by joystick instance id
 };
 

@@ -29,9 +29,9 @@ namespace zrtest {
 struct RecordingApp : zen::AppDelegate {
     int launched = 0, background = 0, foreground = 0, focusLost = 0;
     bool launchResult = true;
-    bool takesBackKey = false;             ///< what takeBackKey answers
-    int backKeysTaken = 0;                 ///< back presses offered to takeBackKey
-    std::vector<float> steering;           ///< every non-zero steer() axis
+    bool takesBackKey = false;              ///< what takeBackKey answers
+    int backKeysTaken = 0;                  ///< back presses offered to takeBackKey
+    std::vector<float> steering;            ///< every non-zero steer() axis
     std::vector<zen::HostCommand> commands; ///< every command, in order
     bool applicationDidFinishLaunching() override
     {

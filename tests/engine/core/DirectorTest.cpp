@@ -128,12 +128,11 @@ TEST_P(DirectorWholeHeight, ShowsTheWholeDesignHeightAndMapsPixelsThroughTheBars
 INSTANTIATE_TEST_SUITE_P(
     Windows, DirectorWholeHeight,
     ::testing::Values(WholeHeightCase{"design_2x3_no_bars", {640, 960}, 1.f, {640, 960}, {0, 0}, 0.f},
-                      WholeHeightCase{"tall_360x800_fixed_width", {360, 800}, 0.5625f, {640, 1422.2222f},
-                                      {0, -231.1111f}, 0.f},
+                      WholeHeightCase{
+                          "tall_360x800_fixed_width", {360, 800}, 0.5625f, {640, 1422.2222f}, {0, -231.1111f}, 0.f},
                       WholeHeightCase{"wide_900x600", {900, 600}, 0.625f, {640, 960}, {0, 0}, 250.f},
                       WholeHeightCase{"wide_800x500", {800, 500}, 0.5208333f, {640, 960}, {0, 0}, 233.33333f},
-                      WholeHeightCase{"nearly_square_1280x1005", {1280, 1005}, 1.046875f, {640, 960}, {0, 0},
-                                      305.f},
+                      WholeHeightCase{"nearly_square_1280x1005", {1280, 1005}, 1.046875f, {640, 960}, {0, 0}, 305.f},
                       WholeHeightCase{"full_hd_1920x1080", {1920, 1080}, 1.125f, {640, 960}, {0, 0}, 600.f}),
     [](const ::testing::TestParamInfo<WholeHeightCase>& info) { return std::string(info.param.name); });
 

@@ -63,8 +63,8 @@ TEST_F(DesktopHostServicesTest, PricesCarryACurrencyOrAreLeftToTheGame)
         const char* price;
         const char* question;
     } cases[] = {
-        {0, "", "5.00 USD"}, {3, "", "10.00 USD"}, {5, "", "30.00 USD"}, {6, "2.00 USD", "2.00 USD"},
-        {-1, "", ""},        {7, "", ""},
+        {0, "", "5.00 USD"},         {3, "", "10.00 USD"}, {5, "", "30.00 USD"},
+        {6, "2.00 USD", "2.00 USD"}, {-1, "", ""},         {7, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pack);

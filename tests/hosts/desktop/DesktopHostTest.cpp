@@ -310,14 +310,13 @@ TEST_P(DesktopWindowTransform, ClicksLandOnTheDesignPointUnderThePointer)
     d->getTouchDispatcher()->removeDelegate(&touches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, DesktopWindowTransform,
-    ::testing::Values(WindowCase{"design_480x720", 480, 720, 0.f, 0.75f},
-                      WindowCase{"tall_360x800_keeps_fixed_width", 360, 800, 0.f, 0.5625f},
-                      WindowCase{"wide_900x600_bars", 900, 600, 250.f, 0.625f},
-                      WindowCase{"wide_800x500_bars", 800, 500, 233.33333f, 0.5208333f},
-                      WindowCase{"nearly_square_1280x1005_bars", 1280, 1005, 305.f, 1.046875f}),
-    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, DesktopWindowTransform,
+                         ::testing::Values(WindowCase{"design_480x720", 480, 720, 0.f, 0.75f},
+                                           WindowCase{"tall_360x800_keeps_fixed_width", 360, 800, 0.f, 0.5625f},
+                                           WindowCase{"wide_900x600_bars", 900, 600, 250.f, 0.625f},
+                                           WindowCase{"wide_800x500_bars", 800, 500, 233.33333f, 0.5208333f},
+                                           WindowCase{"nearly_square_1280x1005_bars", 1280, 1005, 305.f, 1.046875f}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopHostTest, AResizedWindowMapsClicksThroughItsNewShape)
 {
@@ -345,7 +344,9 @@ TEST_F(DesktopHostTest, AResizedWindowMapsClicksThroughItsNewShape)
         touches.events.clear();
         // The top-left corner of the design rectangle, one pixel in.
         const Vec2 corner = d->convertDesignToFrame({0.f, 960.f});
-        host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(corner.x) + 1, std::max(0, static_cast<int>(corner.y)) + 1), app);
+        host.handleEvent(
+            mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(corner.x) + 1, std::max(0, static_cast<int>(corner.y)) + 1),
+            app);
         host.handleEvent(mouse(SDL_MOUSEBUTTONUP, s.w / 2, s.h / 2), app);
         ASSERT_EQ(touches.events.size(), 2u);
         EXPECT_NEAR(touches.events[0].second.x, 0.f, 3.f);
@@ -383,7 +384,7 @@ TEST_F(DesktopHostTest, F11AndAltEnterToggleFullscreenAndTheChoiceIsKept)
         EXPECT_TRUE(host.fullscreen());
         host.handleEvent(key(SDLK_RETURN, false, SDL_KEYDOWN, KMOD_LALT), app);
         EXPECT_FALSE(host.fullscreen());
-        host.handleEvent(key(SDLK_RETURN), app); // Enter alone is no toggle
+        host.handleEvent(key(SDLK_RETURN), app);    // Enter alone is no toggle
         host.handleEvent(key(SDLK_F11, true), app); // nor a held key's repeat
         EXPECT_FALSE(host.fullscreen());
         host.handleEvent(key(SDLK_KP_ENTER, false, SDL_KEYDOWN, KMOD_RALT), app);

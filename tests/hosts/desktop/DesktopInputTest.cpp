@@ -47,12 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"stick_full_right", {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767)}, 1.f},
         KeyCase{"stick_full_left", {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, -32768)}, -1.f},
         KeyCase{"stick_half_way_beyond_the_dead_zone", {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 20384)}, 0.5f},
-        KeyCase{"stick_back_to_centre", {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 30000),
-                                         controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 0)},
+        KeyCase{"stick_back_to_centre",
+                {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 30000), controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 0)},
                 0.f},
-        KeyCase{"other_axes_do_not_steer", {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTY, 32767),
-                                            controllerAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, 32767)},
-                0.f},
+        KeyCase{
+            "other_axes_do_not_steer",
+            {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTY, 32767), controllerAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, 32767)},
+            0.f},
         KeyCase{"dpad_left", {controllerButton(3, SDL_CONTROLLER_BUTTON_DPAD_LEFT)}, -1.f},
         KeyCase{"dpad_right_released",
                 {controllerButton(3, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
@@ -62,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {keyEvent(SDLK_RIGHT), controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767),
                  controllerButton(4, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
                 1.f},
-        KeyCase{"two_controllers_steer_against_each_other",
-                {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767),
-                 controllerAxis(4, SDL_CONTROLLER_AXIS_LEFTX, -32768)},
-                0.f}),
+        KeyCase{
+            "two_controllers_steer_against_each_other",
+            {controllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767), controllerAxis(4, SDL_CONTROLLER_AXIS_LEFTX, -32768)},
+            0.f}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopInputTest, PressesGiveOneCommandEachAndRepeatsNone)
@@ -88,8 +89,8 @@ TEST_F(DesktopInputTest, PressesGiveOneCommandEachAndRepeatsNone)
     for (const SDL_Event& e : presses)
         input.handleEvent(e, app);
     using C = HostCommand;
-    EXPECT_EQ(app.commands, (std::vector<C>{C::Skill, C::SlowTime, C::SlowTime, C::Pause, C::Skill, C::SlowTime,
-                                            C::Pause}));
+    EXPECT_EQ(app.commands,
+              (std::vector<C>{C::Skill, C::SlowTime, C::SlowTime, C::Pause, C::Skill, C::SlowTime, C::Pause}));
 }
 
 TEST_F(DesktopInputTest, KeysItDoesNotMapAreLeftToTheHost)
