@@ -9,6 +9,8 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/GlWindowRenderer.h"
+#include "hosts/desktop/DesktopWindow.h"
+#include "hosts/desktop/InstallLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,9 +35,12 @@ DesktopHost::~DesktopHost()
     Director* d = Director::getInstance();
     if (d->getRenderer() == renderer_.get())
         d->setRenderer(nullptr);
+    d->setHostResolutionPolicy(std::nullopt);
     renderer_.reset(); // a GL renderer takes its context with it, before the window goes
     if (window_)
         SDL_DestroyWindow(window_);
+    if (controllersStarted_)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdlStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -43,13 +48,17 @@ DesktopHost::~DesktopHost()
 bool DesktopHost::start()
 {
     FileUtils& files = FileUtils::instance();
-    files.setAssetRoot(args_.assetsDir().empty() ? std::string(ZR_ASSET_DIR) : args_.assetsDir());
+    files.setAssetRoot(!args_.assetsDir().empty() ? args_.assetsDir() : InstallLayout::assetRoot(ZR_ASSET_DIR));
     if (!files.isDirectoryExist(files.getAssetRoot()))
         log("The asset folder %s does not exist.", files.getAssetRoot().c_str());
     if (!args_.dataDir().empty() && !files.setWritablePath(args_.dataDir())) {
         log("Cannot use %s as the writable folder.", args_.dataDir().c_str());
         return false;
     }
+    settings_.load();
+    // Phones keep fixed width; a desktop window may be any shape, and wide ones must not cut the
+    // design's top and bottom.
+    Director::getInstance()->setHostResolutionPolicy(ResolutionPolicy::WholeHeight);
 
     if (args_.headless()) {
         if (args_.noRender()) {
@@ -77,7 +86,15 @@ bool DesktopHost::start()
             log("There is no display to open the window on; run with --headless instead.");
             return false;
         }
+        // Controllers are a bonus: without them the keyboard and the mouse still play. Those
+        // already plugged in arrive as "added" events like later ones.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            controllersStarted_ = true;
+        else
+            log("Game controllers are not available: %s.", SDL_GetError());
         Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (settings_.fullscreen())
+            windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 #if defined(ZR_HAVE_GL_RENDERER)
         // The GL renderer unless --renderer sdl; the SDL renderer when no GL context can be had.
         const bool wantGl = args_.renderer() != "sdl";
@@ -103,6 +120,7 @@ bool DesktopHost::start()
             log("Cannot open the window: %s.", SDL_GetError());
             return false;
         }
+        DesktopWindow::setIcon(window_, files.getAssetRoot() + "/" + DesktopWindow::kIconAsset);
 #if defined(ZR_HAVE_GL_RENDERER)
         if (wantGl && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) {
             if (auto g = GlWindowRenderer::create(window_, args_.vsync() && !args_.unpaced())) {
@@ -188,11 +206,14 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
             }
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A drag that loses the window would never end: cancel it.
+            // A drag that loses the window would never end: cancel it. Keys held now are
+            // released elsewhere, so they stop steering too.
             if (mouseDown_) {
                 mouseDown_ = false;
                 touches->touchCancelled(kMouseTouch, d->convertFrameToDesign(windowToPixels(0, 0)));
             }
+            input_.releaseAll();
+            app.applicationDidLoseFocus();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
@@ -218,13 +239,19 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat)
+        if (e.key.repeat || input_.handleEvent(e, app))
             break;
+        if (e.key.keysym.sym == SDLK_F11 ||
+            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+            toggleFullscreen();
+            break;
+        }
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
-            d->getKeypadDispatcher()->keyBackClicked();
+            if (!app.takeBackKey())
+                d->getKeypadDispatcher()->keyBackClicked();
             break;
         case SDLK_F1:
         case SDLK_MENU:
@@ -235,8 +262,19 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
         }
         break;
     default:
+        input_.handleEvent(e, app);
         break;
     }
+}
+
+void DesktopHost::toggleFullscreen()
+{
+    const bool on = !settings_.fullscreen();
+    if (window_ && !DesktopWindow::setFullscreen(window_, on))
+        return;
+    settings_.setFullscreen(on);
+    settings_.save();
+    updateFrameSize();
 }
 
 void DesktopHost::pace(uint64_t frameStart)
@@ -275,10 +313,10 @@ bool DesktopHost::saveScreenshot()
     if (window_) {
         // The window's last frame is gone once presented: draw the running scene once more and keep it.
         Director* d = Director::getInstance();
-        if (Scene* scene = d->getRunningScene()) {
+        if (d->getRunningScene()) {
             sdl_->requestCapture();
             sdl_->beginFrame();
-            scene->visit(*sdl_, AffineTransform::identity());
+            d->drawRunningScene(*sdl_);
             sdl_->endFrame();
         }
     }
@@ -314,6 +352,7 @@ int DesktopHost::run(AppDelegate& app)
             dt = static_cast<float>(d->getAnimationInterval());
         }
         last = frameStart;
+        app.steer(input_.axis());
         d->stepFrame(frames_ == 0 ? 0.f : dt);
         ++frames_;
         if (args_.frames() > 0 && frames_ >= args_.frames()) {

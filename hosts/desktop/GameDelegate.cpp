@@ -9,6 +9,7 @@
 #include "game/qa/CAutoPilot.h"
 #include "game/qa/CAutoPilotClosing.h"
 #include "game/qa/CMenuWalker.h"
+#include "game/scene/CSteerInput.h"
 
 namespace {
 
@@ -112,4 +113,36 @@ void GameDelegate::applicationDidEnterBackground()
 void GameDelegate::applicationWillEnterForeground()
 {
     m_obApp.applicationWillEnterForeground();
+}
+
+void GameDelegate::applicationDidLoseFocus()
+{
+    CSteerInput::sharedInput()->pauseRun();
+}
+
+void GameDelegate::steer(float axis)
+{
+    if (axis != 0.f)
+        CSteerInput::sharedInput()->steer(axis);
+}
+
+void GameDelegate::command(zen::HostCommand what)
+{
+    CSteerInput* input = CSteerInput::sharedInput();
+    switch (what) {
+    case zen::HostCommand::Skill:
+        input->fireSkill();
+        break;
+    case zen::HostCommand::SlowTime:
+        input->slowTime();
+        break;
+    case zen::HostCommand::Pause:
+        input->pauseRun();
+        break;
+    }
+}
+
+bool GameDelegate::takeBackKey()
+{
+    return m_obServices.takeBackKey();
 }

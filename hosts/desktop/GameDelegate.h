@@ -32,6 +32,14 @@ public:
     /// check did not reach the closing screen (its summary is printed all the same), or the menu
     /// walk failed or did not end; else 0.
     int applicationWillExit(bool framesRanOut) override;
+    /// The window lost the focus: a moving run pauses, as the pause button does.
+    void applicationDidLoseFocus() override;
+    /// Keys and controllers steer the hero of a moving run.
+    void steer(float axis) override;
+    /// Skill, slow time and pause act on a moving run.
+    void command(zen::HostCommand what) override;
+    /// The back key closes the stand-in video player while it is up.
+    bool takeBackKey() override;
 
     /// The host services in use.
     DesktopHostServices& services() { return m_obServices; }

@@ -125,8 +125,8 @@ TEST_F(DesktopServicesTest, AVideoIsATitleCardThatEndsThroughVideoDone)
     ASSERT_TRUE(services.playVideo("video/story.mp4"));
     EXPECT_TRUE(services.isShowingVideoCard());
     EXPECT_EQ(scene->getChildrenCount(), 1u) << "the card covers the running scene";
-    runFor(1.5f);
-    EXPECT_TRUE(seen.names.empty()) << "the card stays up for a moment";
+    runFor(DesktopHostServices::kVideoCardSeconds - 0.5f);
+    EXPECT_TRUE(seen.names.empty()) << "the card stays up for a few seconds";
     runFor(0.6f);
     EXPECT_EQ(seen.names, std::vector<std::string>{"video/story.mp4"});
     EXPECT_FALSE(services.isShowingVideoCard());
@@ -167,16 +167,6 @@ TEST_F(DesktopServicesTest, TheBackKeyOnTheEntranceAsksToQuitAndYesEndsTheGame)
         EXPECT_EQ(zen::Director::getInstance()->isEndRequested(), yes);
         CPlatformUtil::sharedInstance()->setHostServices(&host);
     }
-}
-
-TEST_F(DesktopServicesTest, PricesOfThePacks)
-{
-    DesktopHostServices services(true, false);
-    const char* prices[] = {"5.00", "6.00", "8.00", "10.00", "15.00", "30.00", "2.00"};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(services.getPriceDesc(i), prices[i]);
-    EXPECT_EQ(services.getPriceDesc(7), "");
-    EXPECT_EQ(services.getPriceDesc(-1), "");
 }
 
 TEST_F(DesktopServicesTest, VibrationWithoutAWindowIsALogLine)

@@ -18,3 +18,11 @@ if(TARGET zenith-run)
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/exit_codes_cli.sh $<TARGET_FILE:zenith-run> ${ZR_ASSET_DIR})
   set_tests_properties(desktop_exit_codes_cli PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
+# cmake --install into a temporary prefix, then the installed game starts headless from elsewhere.
+if(TARGET zenith-run AND TARGET test_hosts_desktop)
+  add_test(NAME desktop_install
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR}
+                   $<TARGET_FILE:test_hosts_desktop>)
+  set_tests_properties(desktop_install PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endif()
