@@ -213,6 +213,24 @@ void CMsgBox::onRight(zen::Ref* sender)
         (target.get()->*m_pRightHandler)(sender);
 }
 
+bool CMsgBox::closeByBackKey()
+{
+    auto declines = [](MsgButtonType type) { return type == MSG_BTN_CANCEL || type == MSG_BTN_IGNORE; };
+    if (m_pLeftButton && declines(m_eLeftType))
+        return pressButton(m_pLeftButton);
+    if (m_pRightButton && declines(m_eRightType))
+        return pressButton(m_pRightButton);
+    // A lone ok only acknowledges; any other lone button (purchase, unlock) is a choice the
+    // back key must not make for the player.
+    zen::MenuItem* lone = m_pLeftButton && !m_pRightButton ? m_pLeftButton
+                          : m_pRightButton && !m_pLeftButton ? m_pRightButton
+                                                             : nullptr;
+    const MsgButtonType loneType = m_pLeftButton ? m_eLeftType : m_eRightType;
+    if (lone && loneType == MSG_BTN_OK)
+        return pressButton(lone);
+    return false;
+}
+
 void CMsgBox::registerWithTouchDispatcher()
 {
     zen::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, INT_MIN, true);
