@@ -165,8 +165,12 @@ void CHudLayer::step(float)
     std::snprintf(text, sizeof text, "%d", archive->getConsumePropCount(CONSUME_DECELERATE));
     setText(m_pSlowCount, text);
 
-    m_pSkillIcon->setColor(manager->getSkillUses() >= 1 ? kIconReady : kIconSpent);
-    m_pSlowIcon->setColor(manager->getSlowUses() >= 1 ? kIconReady : kIconSpent);
+    // A gesture fires only with a use left in the run and a prop in stock, so an icon looks
+    // ready only when both are there.
+    const bool skillReady = manager->getSkillUses() >= 1 && archive->getConsumePropCount(CONSUME_LIGHT) >= 1;
+    const bool slowReady = manager->getSlowUses() >= 1 && archive->getConsumePropCount(CONSUME_DECELERATE) >= 1;
+    m_pSkillIcon->setColor(skillReady ? kIconReady : kIconSpent);
+    m_pSlowIcon->setColor(slowReady ? kIconReady : kIconSpent);
 
     layoutPropBars();
     stepPrompts();
