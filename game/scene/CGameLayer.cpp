@@ -19,6 +19,7 @@
 #include "game/scene/CPauseLayer.h"
 #include "game/scene/CPropsPromptLayer.h"
 #include "game/scene/CReviveLayer.h"
+#include "game/ui/CBackClosable.h"
 
 CGameLayer* CGameLayer::create()
 {
@@ -34,6 +35,10 @@ CGameLayer::~CGameLayer()
     }
     if (m_pPauseLayer)
         m_pPauseLayer->release();
+    if (m_pPropsLayer)
+        m_pPropsLayer->release();
+    if (m_pReviveLayer)
+        m_pReviveLayer->release();
 }
 
 bool CGameLayer::init()
@@ -87,8 +92,10 @@ bool CGameLayer::init()
     m_pPropsLayer = CPropsPromptLayer::create();
     if (!m_pPropsLayer)
         return false;
+    // The offers sit on the scene (entered in onEnter) like the HUD, or its prompts would draw
+    // over them; this layer keeps them meanwhile.
     m_pPropsLayer->setVisible(false);
-    addChild(m_pPropsLayer, kPropsZ);
+    m_pPropsLayer->retain();
     // The pause menu sits on the scene (entered in onEnter); this layer keeps it meanwhile.
     m_pPauseLayer = CPauseLayer::create();
     if (!m_pPauseLayer)
@@ -99,7 +106,7 @@ bool CGameLayer::init()
     if (!m_pReviveLayer)
         return false;
     m_pReviveLayer->setVisible(false);
-    addChild(m_pReviveLayer, kReviveZ);
+    m_pReviveLayer->retain();
 
     const char* music = lrand48() % 2 == 0 ? "bgm/fight1.ogg" : "bgm/fight2.ogg";
     CPlatformUtil::sharedInstance()->playBackground(music, true);
@@ -241,6 +248,9 @@ void CGameLayer::gameOver()
 
 void CGameLayer::keyBackClicked()
 {
+    // A purchase screen over the revive offer closes first; the run stays as it is.
+    if (CBackClosable::takeBackKey())
+        return;
     togglePause();
 }
 
@@ -258,6 +268,10 @@ void CGameLayer::onEnter()
         parent->addChild(m_pHudLayer.get(), kHudZ);
     if (parent && m_pHudLayer && m_pPauseLayer && !m_pPauseLayer->getParent())
         parent->addChild(m_pPauseLayer, kPauseZ);
+    if (parent && m_pPropsLayer && !m_pPropsLayer->getParent())
+        parent->addChild(m_pPropsLayer, kPropsZ);
+    if (parent && m_pReviveLayer && !m_pReviveLayer->getParent())
+        parent->addChild(m_pReviveLayer, kReviveZ);
 }
 
 void CGameLayer::onEnterTransitionDidFinish()
@@ -276,5 +290,9 @@ void CGameLayer::onExit()
         if (m_pPauseLayer)
             m_pPauseLayer->removeFromParentAndCleanup(false);
     }
+    if (m_pPropsLayer)
+        m_pPropsLayer->removeFromParentAndCleanup(false);
+    if (m_pReviveLayer)
+        m_pReviveLayer->removeFromParentAndCleanup(false);
     CBaseLayer::onExit();
 }
