@@ -174,6 +174,11 @@ void CReviveLayer::startCountdown()
         schedule(&CReviveLayer::countdownTick, kCountdownInterval);
 }
 
+bool CReviveLayer::isBoardShown() const
+{
+    return isVisible() && m_pBoard && m_pBoard->isVisible();
+}
+
 bool CReviveLayer::isCountingDown() const
 {
     return isScheduled(&CReviveLayer::countdownTick);

@@ -79,6 +79,8 @@ public:
     bool isEnded() const { return m_bEnded; }
     /// True while the countdown runs.
     bool isCountingDown() const;
+    /// True while the offer is open with its board on screen, so its buttons can be pressed.
+    bool isBoardShown() const;
 
     /// The board (everything else is its child).
     zen::Sprite* getBoard() const { return m_pBoard; }

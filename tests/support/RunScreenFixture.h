@@ -92,7 +92,7 @@ protected:
         auto shown = [this]() {
             CGameLayer* game = gameLayer();
             CReviveLayer* revive = game ? game->getReviveLayer() : nullptr;
-            return revive && revive->isVisible() && revive->getBoard() && revive->getBoard()->isVisible();
+            return revive && revive->isBoardShown();
         };
         const int limit = static_cast<int>(seconds / kFrame);
         for (int i = 0; i < limit; ++i) {
