@@ -6,6 +6,7 @@
 
 #include "engine/scene/LabelFixedWidth.h"
 #include "engine/scene/Sprite.h"
+#include "game/scene/CHudLayer.h"
 #include "game/ui/CMenuItemSimple.h"
 #include "tests/support/RunScreenFixture.h"
 #include "tests/support/ScreenshotFixture.h"
@@ -73,6 +74,33 @@ TEST_F(ScreenshotTest, TheReviveOffer)
     EXPECT_TRUE(greenish(centreOf(image, offer->getReviveButton())));
     const zen::Color4B cancel = centreOf(image, offer->getCancelButton());
     EXPECT_LT(std::abs(static_cast<int>(cancel.r) - static_cast<int>(cancel.b)), 40);
+}
+
+TEST_F(ScreenshotTest, AHudPromptStaysUnderTheReviveBoard)
+{
+    ASSERT_NE(startGame(), nullptr);
+    run(3.5f);
+    lastHit();
+    ASSERT_TRUE(runUntilReviveOffer());
+    // A milestone passed as the hero fell: its prompt shows in the middle of the screen, where
+    // the board is.
+    CHudLayer* hud = gameLayer()->getHudLayer();
+    hud->distancePrompt(500);
+    frames(40);
+    zen::LabelFixedWidth* prompt = hud->getDistancePrompt();
+    ASSERT_TRUE(prompt->isVisible());
+    ASSERT_GT(prompt->getOpacity(), 200);
+    const zen::Image withPrompt = shoot("revive_offer_with_prompt");
+    prompt->setVisible(false);
+    frames(1);
+    const zen::Image without = shoot("revive_offer_without_prompt");
+    int differ = 0;
+    for (float fx = 0.1f; fx < 0.95f; fx += 0.1f)
+        for (float fy = 0.2f; fy < 0.85f; fy += 0.2f) {
+            const zen::Color4B a = pixelIn(withPrompt, prompt, fx, fy), b = pixelIn(without, prompt, fx, fy);
+            differ += std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)) > 30;
+        }
+    EXPECT_EQ(differ, 0) << "the prompt draws over the board";
 }
 
 } // namespace
