@@ -104,3 +104,27 @@ TEST_F(ScreenshotTest, AHudPromptStaysUnderTheReviveBoard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScreenshotTest, TheSkillBeamFadesIntoTheRunWithoutABox)
+{
+    archive()->setConsumePropCount(CONSUME_LIGHT, 3);
+    ASSERT_NE(startGame(), nullptr);
+    run(3.5f);
+    player()->setSkill();
+    run(0.3f);
+    const zen::Image image = shoot("skill_beam");
+    // Bright along its core above the ship; beside the ship, where the picture used to end in a
+    // hard line, the run shows through.
+    const zen::Vec2 ship = player()->convertToWorldSpace({0.5f * player()->getContentSize().width, 0.f});
+    const zen::Color4B core = image.pixel(static_cast<int>(ship.x), kShotHeight - 1 - static_cast<int>(ship.y + 300.f));
+    EXPECT_GT(static_cast<int>(core.r) + core.g + core.b, 600);
+    const int besideY = kShotHeight - 1 - static_cast<int>(ship.y + 0.3f * player()->getContentSize().height + 4.f);
+    for (int dx : {-95, 95}) {
+        const zen::Color4B side = image.pixel(static_cast<int>(ship.x) + dx, besideY);
+        EXPECT_LT(static_cast<int>(side.r) + side.g + side.b, 200) << "the beam ends in a hard line at " << dx;
+    }
+}
+
+} // namespace
