@@ -6,6 +6,8 @@
 
 #include "engine/scene/LabelFixedWidth.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/CDisplay.h"
+#include "game/scene/CFrontStaticLayer.h"
 #include "game/scene/CHudLayer.h"
 #include "game/ui/CMenuItemSimple.h"
 #include "tests/support/RunScreenFixture.h"
@@ -125,6 +127,31 @@ TEST_F(ScreenshotTest, TheSkillBeamFadesIntoTheRunWithoutABox)
         const zen::Color4B side = image.pixel(static_cast<int>(ship.x) + dx, besideY);
         EXPECT_LT(static_cast<int>(side.r) + side.g + side.b, 200) << "the beam ends in a hard line at " << dx;
     }
+}
+
+TEST_F(ScreenshotTest, TheBossTipShowsItsLevelOnItsDarkStrip)
+{
+    ASSERT_NE(startGame(), nullptr);
+    run(1.f);
+    const float t = 2.f;
+    gameLayer()->getFrontStaticLayer()->bossWarning(t, 6, MONSTER_ATTR_1);
+    run(0.5f * t + 0.4f); // the tip has slid in and settled
+    const zen::Image image = shoot("boss_tip");
+    // The tip sits at the left edge, centred at cy + 0.1 H; "LV" at its bottom left corner and
+    // "06" beside it, both on the tip's dark strip.
+    const float tipBottom = CDisplay::cy + 0.1f * CDisplay::height - 50.f;
+    auto at = [&](float x, float yAboveBottom) {
+        return image.pixel(static_cast<int>(CDisplay::left + x), kShotHeight - 1 - static_cast<int>(tipBottom + yAboveBottom));
+    };
+    const zen::Color4B gap = at(70.f, 21.f);
+    EXPECT_LT(static_cast<int>(gap.r) + gap.g + gap.b, 240) << "no dark strip between LV and the level";
+    int bright = 0;
+    for (float x = 80.f; x < 130.f; x += 2.f)
+        for (float y = 10.f; y < 34.f; y += 2.f) {
+            const zen::Color4B p = at(x, y);
+            bright += p.r > 200 && p.g > 160;
+        }
+    EXPECT_GT(bright, 40) << "the level is not where its strip is";
 }
 
 } // namespace
