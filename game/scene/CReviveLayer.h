@@ -12,9 +12,9 @@ class Touch;
 } // namespace zen
 class CMenuItemSimple;
 
-/// Hidden on the game scene beside the game layer (z 14, above the HUD). Shown, it dims the run, takes every touch for its
-/// menu (leaving them to a purchase screen or message box opened above it) and counts 5 … 0
-/// once a second; the tick after 0 ends the run. kReviveCost diamonds, or a rewarded video
+/// Hidden on the game scene beside the game layer (z 14, above the HUD). Shown, it dims the
+/// run, takes every touch for its menu (leaving them to a purchase screen or message box opened
+/// above it) and counts 5 … 0 once a second from when its board shows; the tick after 0 ends the run. kReviveCost diamonds, or a rewarded video
 /// watched meanwhile, revive the hero instead. The layer may be shown kReviveCount times in the
 /// life of its game scene; the death after that ends the run at once.
 class CReviveLayer : public CModalLayer {

@@ -237,12 +237,12 @@ bool CMsgBox::closeByBackKey()
         return pressButton(m_pRightButton);
     // A lone ok only acknowledges; any other lone button (purchase, unlock) is a choice the
     // back key must not make for the player.
-    zen::MenuItem* lone = m_pLeftButton && !m_pRightButton ? m_pLeftButton
-                          : m_pRightButton && !m_pLeftButton ? m_pRightButton
-                                                             : nullptr;
-    const MsgButtonType loneType = m_pLeftButton ? m_eLeftType : m_eRightType;
-    if (lone && loneType == MSG_BTN_OK)
-        return pressButton(lone);
+    const bool onlyLeft = m_pLeftButton && !m_pRightButton;
+    const bool onlyRight = m_pRightButton && !m_pLeftButton;
+    if (onlyLeft && m_eLeftType == MSG_BTN_OK)
+        return pressButton(m_pLeftButton);
+    if (onlyRight && m_eRightType == MSG_BTN_OK)
+        return pressButton(m_pRightButton);
     return false;
 }
 

@@ -100,10 +100,8 @@ TEST_F(HudLayerTest, PropCountsShowTheStockAndIconsGreyWithoutAUseLeftOrWithoutS
         zen::Color3B skillColor, slowColor;
     };
     const Case cases[] = {
-        {3, 0, 4, 9, "3", "4", kGrey, kWhite},
-        {0, 1, 12, 0, "0", "12", kGrey, kGrey},
-        {5, 9, 0, 9, "5", "0", kWhite, kGrey},
-        {1, 1, 1, 1, "1", "1", kWhite, kWhite},
+        {3, 0, 4, 9, "3", "4", kGrey, kWhite},  {0, 1, 12, 0, "0", "12", kGrey, kGrey},
+        {5, 9, 0, 9, "5", "0", kWhite, kGrey},  {1, 1, 1, 1, "1", "1", kWhite, kWhite},
         {5, 9, 5, 9, "5", "5", kWhite, kWhite},
     };
     CArchiveUtil* archive = CArchiveUtil::sharedArchive();

@@ -100,7 +100,8 @@ TEST_F(ScreenshotTest, AHudPromptStaysUnderTheReviveBoard)
     for (float fx = 0.1f; fx < 0.95f; fx += 0.1f)
         for (float fy = 0.2f; fy < 0.85f; fy += 0.2f) {
             const zen::Color4B a = pixelIn(withPrompt, prompt, fx, fy), b = pixelIn(without, prompt, fx, fy);
-            differ += std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)) > 30;
+            differ += std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)) >
+                      30;
         }
     EXPECT_EQ(differ, 0) << "the prompt draws over the board";
 }
@@ -141,7 +142,8 @@ TEST_F(ScreenshotTest, TheBossTipShowsItsLevelOnItsDarkStrip)
     // "06" beside it, both on the tip's dark strip.
     const float tipBottom = CDisplay::cy + 0.1f * CDisplay::height - 50.f;
     auto at = [&](float x, float yAboveBottom) {
-        return image.pixel(static_cast<int>(CDisplay::left + x), kShotHeight - 1 - static_cast<int>(tipBottom + yAboveBottom));
+        return image.pixel(static_cast<int>(CDisplay::left + x),
+                           kShotHeight - 1 - static_cast<int>(tipBottom + yAboveBottom));
     };
     const zen::Color4B gap = at(70.f, 21.f);
     EXPECT_LT(static_cast<int>(gap.r) + gap.g + gap.b, 240) << "no dark strip between LV and the level";

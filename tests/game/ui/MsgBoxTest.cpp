@@ -177,7 +177,8 @@ TEST_F(MsgBoxTest, TextsOfAnyLengthStayInsideThePanelAndAboveTheButtons)
             const zen::Vec2 menu = box->getMenu()->getPosition();
             for (zen::MenuItem* button : {box->getLeftButton(), box->getRightButton()})
                 if (button) {
-                    EXPECT_GE(words.getMinY(), menu.y + button->boundingBox().getMaxY()) << "the text runs over a button";
+                    EXPECT_GE(words.getMinY(), menu.y + button->boundingBox().getMaxY())
+                        << "the text runs over a button";
                 }
             EXPECT_LE(box->getLabel()->getScale(), look.kind == 0 ? 1.f : 1.3f);
         }
