@@ -50,4 +50,21 @@ TEST_F(PurchaseScreenshotTest, TheGoldBoxKeepsItsTextInside)
     expectTextInsidePanel("purchase_gold_confirm");
 }
 
+TEST_F(PurchaseScreenshotTest, TheFirstChargeTipStaysInsideItsPanel)
+{
+    CFirstChargLayer* offer = CFirstChargLayer::create();
+    ASSERT_NE(offer, nullptr);
+    offer->addToTop();
+    step(2);
+    shoot("first_charge");
+    zen::LabelTrueType* tip = offer->getTipLabel();
+    ASSERT_NE(tip, nullptr);
+    const zen::Size panel = tip->getParent()->getContentSize();
+    const zen::Rect words = tip->boundingBox();
+    EXPECT_GE(words.getMinX(), 0.f);
+    EXPECT_LE(words.getMaxX(), panel.width);
+    EXPECT_GE(words.getMinY(), 0.f);
+    EXPECT_LE(words.getMaxY(), panel.height);
+}
+
 } // namespace
