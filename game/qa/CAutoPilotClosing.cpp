@@ -223,7 +223,8 @@ void CAutoPilotClosing::recordResults(CObjectManager* manager)
 void CAutoPilotClosing::declineRevive(CObjectManager* manager, float)
 {
     CReviveLayer* offer = manager->getGameLayer()->getReviveLayer();
-    if (m_bDeclined || !offer || !offer->isVisible() || offer->isEnded())
+    // The offer counts from the moment its board shows, as a player's reaction would.
+    if (m_bDeclined || !offer || !offer->isBoardShown() || offer->isEnded())
         return;
     // The offer counts in real seconds; the check waits frames of the configured interval.
     m_fOfferSeconds += static_cast<float>(zen::Director::getInstance()->getAnimationInterval());

@@ -20,6 +20,7 @@
 #include "game/scene/CPauseLayer.h"
 #include "game/scene/CPropsPromptLayer.h"
 #include "game/scene/CReviveLayer.h"
+#include "game/ui/CBackClosable.h"
 
 CGameLayer* CGameLayer::create()
 {
@@ -35,6 +36,10 @@ CGameLayer::~CGameLayer()
     }
     if (m_pPauseLayer)
         m_pPauseLayer->release();
+    if (m_pPropsLayer)
+        m_pPropsLayer->release();
+    if (m_pReviveLayer)
+        m_pReviveLayer->release();
 }
 
 bool CGameLayer::init()
@@ -88,8 +93,10 @@ bool CGameLayer::init()
     m_pPropsLayer = CPropsPromptLayer::create();
     if (!m_pPropsLayer)
         return false;
+    // The offers sit on the scene (entered in onEnter) like the HUD, or its prompts would draw
+    // over them; this layer keeps them meanwhile.
     m_pPropsLayer->setVisible(false);
-    addChild(m_pPropsLayer, kPropsZ);
+    m_pPropsLayer->retain();
     // The pause menu sits on the scene (entered in onEnter); this layer keeps it meanwhile.
     m_pPauseLayer = CPauseLayer::create();
     if (!m_pPauseLayer)
@@ -100,7 +107,7 @@ bool CGameLayer::init()
     if (!m_pReviveLayer)
         return false;
     m_pReviveLayer->setVisible(false);
-    addChild(m_pReviveLayer, kReviveZ);
+    m_pReviveLayer->retain();
 
     const char* music = lrand48() % 2 == 0 ? "bgm/fight1.ogg" : "bgm/fight2.ogg";
     CPlatformUtil::sharedInstance()->playBackground(music, true);
@@ -259,6 +266,9 @@ void CGameLayer::gameOver()
 
 void CGameLayer::keyBackClicked()
 {
+    // A purchase screen over the revive offer closes first; the run stays as it is.
+    if (CBackClosable::takeBackKey())
+        return;
     togglePause();
 }
 
@@ -276,6 +286,10 @@ void CGameLayer::onEnter()
         parent->addChild(m_pHudLayer.get(), kHudZ);
     if (parent && m_pHudLayer && m_pPauseLayer && !m_pPauseLayer->getParent())
         parent->addChild(m_pPauseLayer, kPauseZ);
+    if (parent && m_pPropsLayer && !m_pPropsLayer->getParent())
+        parent->addChild(m_pPropsLayer, kPropsZ);
+    if (parent && m_pReviveLayer && !m_pReviveLayer->getParent())
+        parent->addChild(m_pReviveLayer, kReviveZ);
 }
 
 void CGameLayer::onEnterTransitionDidFinish()
@@ -294,5 +308,9 @@ void CGameLayer::onExit()
         if (m_pPauseLayer)
             m_pPauseLayer->removeFromParentAndCleanup(false);
     }
+    if (m_pPropsLayer)
+        m_pPropsLayer->removeFromParentAndCleanup(false);
+    if (m_pReviveLayer)
+        m_pReviveLayer->removeFromParentAndCleanup(false);
     CBaseLayer::onExit();
 }

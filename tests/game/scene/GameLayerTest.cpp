@@ -68,11 +68,11 @@ TEST_F(GameLayerTest, BuildsEveryLayerInItsPlace)
         EXPECT_EQ(c.layer->getZOrder(), c.z);
         EXPECT_TRUE(c.layer->isVisible());
     }
-    // The offers and the pause menu are built hidden: the prop offer and the revive offer on
-    // the game layer, the pause menu on the scene beside the HUD.
+    // The offers and the pause menu are built hidden, all on the scene beside the HUD and above
+    // it, so no HUD prompt ("500m!") draws over an offer's panel.
     const Case hidden[] = {
-        {"props", game->getPropsLayer(), game, 9},
-        {"revive", game->getReviveLayer(), game, 14},
+        {"props", game->getPropsLayer(), scene, 9},
+        {"revive", game->getReviveLayer(), scene, 14},
         {"pause", game->getPauseLayer(), scene, 15},
     };
     for (const Case& c : hidden) {
