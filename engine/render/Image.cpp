@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace zen {
 
@@ -32,6 +33,51 @@ bool copySurface(SDL_Surface* surface, int& w, int& h, std::vector<uint8_t>& out
     return true;
 }
 
+// SDL_image ignores short reads of a PNG: a chunk that claims more bytes than the file holds makes
+// libpng read the same stale bytes again and again, and an ancillary chunk whose checksum then fails
+// is skipped and "read" again forever. So every chunk, up to the end marker, must lie inside the file.
+// `readAt(offset, out, n)` reads n bytes of the file; pictures that are not PNG pass unchecked.
+template <typename ReadAt>
+bool pngChunksFit(uint64_t size, ReadAt&& readAt)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[8];
+    if (size < 8 || !readAt(0, head, 8) || std::memcmp(head, kSignature, 8) != 0)
+        return true;
+    for (uint64_t at = 8; at < size;) {
+        if (size - at < 8 || !readAt(at, head, 8))
+            return false;
+        const uint64_t length = (uint64_t{head[0]} << 24) | (uint64_t{head[1]} << 16) | (uint64_t{head[2]} << 8) | head[3];
+        const uint64_t end = at + 8 + length + 4; // header, data, checksum
+        if (end > size)
+            return false;
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            return true;
+        at = end;
+    }
+    return true;
+}
+
+bool pngChunksFitInMemory(const void* data, std::size_t size)
+{
+    return pngChunksFit(size, [data](uint64_t at, unsigned char* out, std::size_t n) {
+        std::memcpy(out, static_cast<const unsigned char*>(data) + at, n);
+        return true;
+    });
+}
+
+bool pngChunksFitInFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return true; // SDL_image says why it cannot read it
+    const std::streamoff size = in.tellg();
+    return pngChunksFit(size < 0 ? 0 : static_cast<uint64_t>(size), [&in](uint64_t at, unsigned char* out, std::size_t n) {
+        in.seekg(static_cast<std::streamoff>(at));
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+    });
+}
+
 } // namespace
 
 Image::Image(int width, int height, const Color4B& fill)
@@ -49,6 +95,10 @@ void Image::reset(int width, int height, const Color4B& c)
 
 bool Image::loadFile(const std::string& path)
 {
+    if (!pngChunksFitInFile(path)) {
+        log("The picture %s is damaged: a part of it runs past the end of the file.", path.c_str());
+        return false;
+    }
     sdl::initImageLibrary();
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
@@ -64,6 +114,10 @@ bool Image::loadFile(const std::string& path)
 
 bool Image::loadMemory(const void* data, std::size_t size)
 {
+    if (!pngChunksFitInMemory(data, size)) {
+        log("A picture held in memory is damaged: a part of it runs past its end.");
+        return false;
+    }
     sdl::initImageLibrary();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;

@@ -55,6 +55,42 @@ TEST(Image, UnreadableFilesFailWithOneLogLine)
     EXPECT_EQ(logs.lines.size(), 2u);
 }
 
+// SDL_image never returns from a PNG chunk that runs past the end of the file (it ignores the short
+// read), so every chunk up to the end marker must fit; bytes after the end marker do not matter.
+TEST(Image, PngChunksMustLieInsideTheFile)
+{
+    TempDir dir;
+    const std::string good = slurp(writePng(dir.file("good.png"), Image(3, 3, Color4B{9, 8, 7, 255})));
+    ASSERT_GT(good.size(), 33u);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"a whole picture", good, true},
+        {"bytes after the end marker", good + "trailing junk", true},
+        {"a chunk claiming more bytes than the file holds", slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png"),
+         false},
+        {"the end marker cut short", good.substr(0, good.size() - 2), false},
+        {"a file cut inside a chunk header", good.substr(0, 33 + 5), false},
+    };
+    for (const auto& c : cases) {
+        {
+            LogCapture logs;
+            Image img;
+            EXPECT_EQ(img.loadMemory(c.bytes.data(), c.bytes.size()), c.loads) << c.name;
+            EXPECT_EQ(logs.lines.size(), c.loads ? 0u : 1u) << c.name;
+        }
+        LogCapture logs;
+        Image img;
+        EXPECT_EQ(img.loadFile(dir.write("case.png", c.bytes)), c.loads) << c.name;
+        EXPECT_EQ(logs.lines.size(), c.loads ? 0u : 1u) << c.name;
+        if (c.loads) {
+            EXPECT_EQ(img.pixel(2, 2), (Color4B{9, 8, 7, 255})) << c.name;
+        }
+    }
+}
+
 TEST(Image, PixelAccessOutsideThePictureIsHarmless)
 {
     Image img(2, 2, Color4B{5, 5, 5, 5});
