@@ -183,7 +183,12 @@ Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& path)
     auto it = chunks_.find(path);
     if (it != chunks_.end())
         return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(files_.fullPathForFilename(path).c_str());
+    // The file is opened and closed here: on some damaged files SDL_mixer returns without closing a
+    // stream it was asked to close.
+    SDL_RWops* file = SDL_RWFromFile(files_.fullPathForFilename(path).c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file)
+        SDL_RWclose(file);
     if (!chunk) {
         log("Cannot load the effect \"%s\": %s.", path.c_str(), Mix_GetError());
         return nullptr;

@@ -135,7 +135,10 @@ TEST_F(SdlAudio, MusicThatCannotPlayLeavesTheCurrentPiece)
 {
     SdlAudioEngine engine(files);
     ASSERT_TRUE(engine.playBackgroundMusic("tune.ogg", true));
-    for (const char* bad : {"missing.ogg", "not_audio.ogg", ""}) {
+    // Five bytes that SDL_mixer fails on without closing the stream it was given: the sanitizer
+    // build reports the stream as leaked unless the engine closes it.
+    const std::string fiveBytes = ZR_TEST_FIXTURES "/fuzz/sound/five_bytes.ogg";
+    for (const char* bad : {"missing.ogg", "not_audio.ogg", "", fiveBytes.c_str()}) {
         LogLines log;
         EXPECT_FALSE(engine.playBackgroundMusic(bad, true)) << bad;
         EXPECT_EQ(log.lines.size(), 1u) << bad;
@@ -215,7 +218,10 @@ TEST_F(SdlAudio, BusyChannelsGiveWayToNewOneShots)
 TEST_F(SdlAudio, EffectsThatCannotLoadFailWithZero)
 {
     SdlAudioEngine engine(files);
-    for (const char* bad : {"missing.ogg", "not_audio.ogg", ""}) {
+    // Five bytes that SDL_mixer fails on without closing the stream it was given: the sanitizer
+    // build reports the stream as leaked unless the engine closes it.
+    const std::string fiveBytes = ZR_TEST_FIXTURES "/fuzz/sound/five_bytes.ogg";
+    for (const char* bad : {"missing.ogg", "not_audio.ogg", "", fiveBytes.c_str()}) {
         LogLines log;
         EXPECT_EQ(engine.playEffect(bad), 0u) << bad;
         EXPECT_FALSE(engine.preloadEffect(bad)) << bad;
