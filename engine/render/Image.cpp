@@ -53,7 +53,8 @@ const char* refusal(uint64_t size, ReadAt&& readAt)
     for (uint64_t at = sizeof kPng; at < size;) {
         if (size - at < 8 || !readAt(at, head, 8))
             return "a part of it runs past the end";
-        const uint64_t length = (uint64_t{head[0]} << 24) | (uint64_t{head[1]} << 16) | (uint64_t{head[2]} << 8) | head[3];
+        const uint64_t length = (uint64_t{head[0]} << 24) | (uint64_t{head[1]} << 16) | (uint64_t{head[2]} << 8) |
+                                head[3];
         const uint64_t end = at + 8 + length + 4; // header, data, checksum
         if (end > size)
             return "a part of it runs past the end";

@@ -20,8 +20,19 @@ struct Glyphs {
 };
 
 const Glyphs kGlyphs[] = {
-    {11, 16, '0'}, {12, 16, '0'}, {14, 16, '0'}, {15, 18, '0'}, {27, 36, '0'}, {28, 30, '0'}, {36, 56, '0'},
-    {15, 18, '+'}, {1, 1, '\0'},  {1, 1, '\x7f'}, {4096, 1, '0'}, {1, 4096, ' '}, {2147483647, 2147483647, '0'},
+    {11, 16, '0'},
+    {12, 16, '0'},
+    {14, 16, '0'},
+    {15, 18, '0'},
+    {27, 36, '0'},
+    {28, 30, '0'},
+    {36, 56, '0'},
+    {15, 18, '+'},
+    {1, 1, '\0'},
+    {1, 1, '\x7f'},
+    {4096, 1, '0'},
+    {1, 4096, ' '},
+    {2147483647, 2147483647, '0'},
 };
 constexpr std::size_t kGlyphCount = sizeof kGlyphs / sizeof kGlyphs[0];
 constexpr const char* kPicture = "fonts/fuzz_font.png";
@@ -46,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string every;
     for (int c = 0; c < 256; ++c)
         every += static_cast<char>(c);
-    if (zen::LabelFixedWidth* label =
-            zen::LabelFixedWidth::create(every, kPicture, glyphs.width, glyphs.height, glyphs.first)) {
+    if (zen::LabelFixedWidth* label = zen::LabelFixedWidth::create(every, kPicture, glyphs.width, glyphs.height,
+                                                                   glyphs.first)) {
         zrfuzz::check(label->getGlyphQuads().size() <= every.size());
         zen::NullRenderer renderer;
         label->setPosition(320.f, 480.f);

@@ -81,8 +81,8 @@ private:
     Scratch()
     {
         std::error_code ec;
-        const std::filesystem::path base =
-            ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path(ec);
+        const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path(ec);
         std::string pattern = (base / "zr-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
@@ -125,7 +125,7 @@ inline std::map<std::string, std::string> shippedFolders(const std::string& exte
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == extension)
             found.emplace(it->path().filename().string(),
-                               std::filesystem::relative(it->path().parent_path(), root).string() + "/");
+                          std::filesystem::relative(it->path().parent_path(), root).string() + "/");
     }
     return found;
 }

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (zen::parseJson(bytes, root) && root.is_object())
         armature = zen::jsonGetString(root, "name", armature);
     auto shipped = skeletonFolders.find(armature + ".ExportJson");
-    const std::string path = shipped != skeletonFolders.end() ? shipped->second + shipped->first : "skeletons/fuzz.ExportJson";
+    const std::string path = shipped != skeletonFolders.end() ? shipped->second + shipped->first
+                                                              : "skeletons/fuzz.ExportJson";
     const zrfuzz::Scratch& scratch = zrfuzz::Scratch::instance();
     scratch.clear();
     scratch.write(path, bytes);

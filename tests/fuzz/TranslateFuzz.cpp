@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Slices of the input as keys, the way a damaged file could name them.
     for (std::size_t at = 0; at < bytes.size() && at < 64; at += 7) {
         const std::string key = bytes.substr(at, 12).c_str(); // keys are C strings
-        zrfuzz::check(std::strlen(strings.getLocalValue(key.c_str())) <= (strings.hasKey(key) ? bytes.size() : key.size()));
+        zrfuzz::check(std::strlen(strings.getLocalValue(key.c_str())) <=
+                      (strings.hasKey(key) ? bytes.size() : key.size()));
     }
     return 0;
 }

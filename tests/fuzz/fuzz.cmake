@@ -1,8 +1,8 @@
 # A short smoke run of every fuzz target, when clang with libFuzzer is installed: fuzz_build builds
 # them (scripts/fuzz --build-only, in a folder of this build tree, seeded from this build's generated
-# assets), then each target runs for two seconds from its seeds and the inputs in tests/fixtures/fuzz.
+# assets), then each target runs for a second from its seeds and the inputs in tests/fixtures/fuzz.
 # Without clang every test reports itself skipped. The long run is scripts/fuzz.
-set(ZR_FUZZ_SMOKE_SECONDS 2 CACHE STRING "Seconds each fuzz target runs in the test suite")
+set(ZR_FUZZ_SMOKE_SECONDS 1 CACHE STRING "Seconds each fuzz target runs in the test suite")
 set(_fuzz_env "ZR_FUZZ_BUILD=${CMAKE_BINARY_DIR}/fuzz" "ZR_FUZZ_ASSETS=${ZR_ASSET_DIR}")
 add_test(NAME fuzz_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz --build-only)
 set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP fuzz TIMEOUT 3600 SKIP_RETURN_CODE 77

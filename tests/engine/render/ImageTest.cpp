@@ -85,8 +85,8 @@ TEST(Image, OnlyWholePngAndWebpPicturesAreDecoded)
     } cases[] = {
         {"a whole picture", good, true},
         {"bytes after the end marker", good + "trailing junk", true},
-        {"a chunk claiming more bytes than the file holds", slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png"),
-         false},
+        {"a chunk claiming more bytes than the file holds",
+         slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png"), false},
         {"the end marker cut short", good.substr(0, good.size() - 2), false},
         {"a file cut inside a chunk header", good.substr(0, 33 + 5), false},
         {"a WebP picture", slurp(ZR_ASSET_DIR "/ui/ui_background.webp"), true},

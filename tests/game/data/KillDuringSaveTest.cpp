@@ -70,8 +70,7 @@ public:
             return 0;
         ::kill(pid_, SIGKILL);
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
         pid_ = -1;
         char buf[4096];
         for (ssize_t n; (n = ::read(out_, buf, sizeof buf)) != 0;) {
