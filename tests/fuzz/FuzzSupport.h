@@ -2,6 +2,7 @@
 // What every fuzz target shares: a quiet engine with a fixed clock, and a private scratch folder
 // where an input is written as the file the game would read, so that the real loader reads it.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "engine/base/Clock.h"
@@ -83,10 +85,26 @@ private:
         std::error_code ec;
         const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
                                                                            : std::filesystem::temp_directory_path(ec);
-        std::string pattern = (base / "zr-fuzz-XXXXXX").string();
+        removeStale(base);
+        std::string pattern = (base / ("zr-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
         path_ = pattern;
+    }
+
+    // A run that crashed or was killed leaves its folder behind, so each run removes the folders of
+    // runs whose process is gone (the folder name carries the process id).
+    static void removeStale(const std::filesystem::path& base)
+    {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("zr-fuzz-", 0) != 0)
+                continue;
+            const long pid = std::strtol(name.c_str() + 8, nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(entry.path(), ec);
+        }
     }
 
     std::string path_;
