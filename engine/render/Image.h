@@ -17,9 +17,9 @@ public:
     /// A picture of `width` × `height` pixels filled with `fill`.
     Image(int width, int height, const Color4B& fill = Color4B{0, 0, 0, 0});
 
-    /// Decodes a picture file (PNG, WebP, BMP… whatever SDL2_image reads). False and a log line on failure.
+    /// Decodes a PNG or WebP picture file (other formats are refused). False and a log line on failure.
     bool loadFile(const std::string& path);
-    /// Decodes an encoded picture held in memory. False and a log line on failure.
+    /// Decodes a PNG or WebP picture held in memory (other formats are refused). False and a log line on failure.
     bool loadMemory(const void* data, std::size_t size);
     /// Writes the picture as a PNG file. False and a log line on failure.
     bool savePng(const std::string& path) const;
