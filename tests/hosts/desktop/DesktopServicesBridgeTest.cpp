@@ -1,7 +1,6 @@
 // The desktop's host services: the device id, headless answers, and the stand-ins for the
 // phone's charges, videos and rewarded videos, all reported through the bridge's entry points.
 
-#ifdef ZR_HAVE_DESKTOP_HOST
 
 #include <fstream>
 #include <string>
@@ -178,5 +177,3 @@ TEST_F(DesktopServicesTest, VibrationWithoutAWindowIsALogLine)
 }
 
 } // namespace
-
-#endif
