@@ -30,6 +30,18 @@ std::string digest(const std::string& text)
     return out;
 }
 
+// What this host writes ("desktop-" and hex digits) and what a player might type: printable,
+// without spaces, and short.
+bool looksLikeAnId(const std::string& id)
+{
+    if (id.empty() || id.size() > 64)
+        return false;
+    for (unsigned char c : id)
+        if (c <= 0x20 || c >= 0x7f)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string DesktopDeviceId::fromMachine(const std::string& machineIdPath)
@@ -66,8 +78,14 @@ std::string DesktopDeviceId::obtain(const std::string& dataDir, const std::strin
         const zen::FileUtils::ReadResult read = files.readFile(path, text, zen::FileLimits::kTinyFile);
         if (read == zen::FileUtils::ReadResult::Ok) {
             const std::string kept = trim(text.substr(0, text.find('\n')));
-            if (!kept.empty())
+            if (looksLikeAnId(kept))
                 return kept;
+            if (!kept.empty()) {
+                // Damaged bytes would make every archive of this folder foreign: leave the file
+                // for the player to look at and use this machine's id, as before it was kept.
+                zen::log("The device id in %s is damaged; this machine's id is used instead.", path.c_str());
+                return fromMachine(machineIdPath).empty() ? makeRandom() : fromMachine(machineIdPath);
+            }
         } else if (read != zen::FileUtils::ReadResult::Missing) {
             // Something unusable holds the name: leave it for the player to look at.
             keep = false;

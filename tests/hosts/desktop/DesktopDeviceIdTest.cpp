@@ -84,6 +84,8 @@ TEST_F(DesktopDeviceIdTest, WhatIsKeptDecidesOrIsLeftAlone)
         {"a random id kept by an earlier version", "desktop-00000000111111112222222233333333\n", 0, true, true},
         {"an id without a newline", "desktop-kept", 0, true, true},
         {"a blank file", " \n", 0, false, false},
+        {"damaged bytes", std::string("desktop-3a\x01\xfe\x9c", 13) + "\n", 0, false, true},
+        {"far too long a line", std::string(200, 'a') + "\n", 0, false, true},
         {"a file far too large", "", 1 << 20, false, true},
     };
     for (const Case& c : cases) {
