@@ -8,6 +8,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "game/qa/CReplaySession.h"
 
 #include <algorithm>
 
@@ -112,6 +113,10 @@ Vec2 DesktopHost::windowToPixels(int x, int y) const
 
 void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
 {
+    // A replay plays the recorded input only; the window can still be closed.
+    if (CReplaySession::blocksLiveInput() && e.type != SDL_QUIT &&
+        !(e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+        return;
     Director* d = Director::getInstance();
     TouchDispatcher* touches = d->getTouchDispatcher();
     switch (e.type) {
@@ -244,12 +249,12 @@ int DesktopHost::run(AppDelegate& app)
                 break;
         }
         float dt;
-        if (window_) {
+        if (window_ && !CReplaySession::wantsFixedStep()) {
             // Measured time, cut after a stall (a dragged window, a debugger) so nothing jumps.
             dt = static_cast<float>(static_cast<double>(frameStart - last) / freq);
             dt = std::min(dt, 0.25f);
         } else {
-            // Headless runs are reproducible: every frame is exactly one interval long.
+            // Headless runs, recordings and replays are reproducible: every frame is exactly one interval long.
             dt = static_cast<float>(d->getAnimationInterval());
         }
         last = frameStart;

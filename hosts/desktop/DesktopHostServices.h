@@ -58,6 +58,8 @@ public:
 
 private:
     static int eventWatch(void* self, SDL_Event* event);
+    /// Asks the question for real: a dialog in a window, the flag's answer without one.
+    bool ask(const std::string& title, const std::string& question);
 
     bool m_bHeadless;
     bool m_bConfirmYes;

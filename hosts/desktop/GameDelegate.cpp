@@ -53,15 +53,42 @@ bool GameDelegate::applicationDidFinishLaunching()
     // --autoplay-menus (or --autoplay --menus) walks every screen by tapping instead.
     if (!CAutoPilot::installFromFlags(m_obArgs.all()))
         return false;
+    // --record FILE keeps every input of the session; --replay FILE plays one back.
+    if (!CReplaySession::installFromFlags(m_obArgs.all(), this))
+        return false;
+    if (CReplaySession* replay = CReplaySession::getInstalled(); replay && replay->getMode() == CReplaySession::MODE_REPLAY) {
+        SceneTag tag = SCENE_NONE;
+        if (!replay->getFile().firstScene.empty() && CSceneManager::tagForName(replay->getFile().firstScene, tag))
+            m_obApp.setFirstScene(tag);
+    }
     return m_obApp.applicationDidFinishLaunching();
 }
 
 void GameDelegate::applicationDidEnterBackground()
 {
+    if (CReplaySession::blocksLiveInput())
+        return;
+    CReplaySession::noteLifecycle(true);
     m_obApp.applicationDidEnterBackground();
 }
 
 void GameDelegate::applicationWillEnterForeground()
 {
+    if (CReplaySession::blocksLiveInput())
+        return;
+    CReplaySession::noteLifecycle(false);
     m_obApp.applicationWillEnterForeground();
+}
+
+void GameDelegate::replayLifecycle(bool background)
+{
+    if (background)
+        m_obApp.applicationDidEnterBackground();
+    else
+        m_obApp.applicationWillEnterForeground();
+}
+
+void GameDelegate::replayRewardOffer()
+{
+    m_obServices.offerRewardVideo();
 }
