@@ -434,7 +434,15 @@ void CAutoPilot::maybeFireSkill(CObjectManager* manager)
     }
     if (!fire)
         return;
-    player->setSkill();
+    // A double tap of a second finger, as a player fires it, so that a recording of the bot's
+    // run holds the skill too. Mid-screen, away from the HUD's buttons; a tap that lands while
+    // the control layer is still armed by an earlier touch fires at once.
+    zen::TouchDispatcher* touches = zen::Director::getInstance()->getTouchDispatcher();
+    const zen::Vec2 at{CDisplay::cx, CDisplay::cy};
+    for (int tap = 0; tap < 2 && !player->isSkill(); ++tap) {
+        touches->touchBegan(kSkillTouchId, at);
+        touches->touchEnded(kSkillTouchId, at);
+    }
     ++m_nSkillsFired;
 }
 

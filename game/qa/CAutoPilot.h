@@ -34,6 +34,8 @@ public:
     static constexpr int64_t kClockBaseSeconds = 1'700'000'000;
     /// Id of the bot's finger on the touch dispatcher.
     static constexpr int kTouchId = 7001;
+    /// Id of the finger that double-taps for the skill.
+    static constexpr int kSkillTouchId = 7003;
     /// Largest horizontal step of the hero per frame, design units.
     static constexpr float kMaxStepPerFrame = 18.f;
     /// Priority of the hook that runs before the game layer's update (smaller runs first).
