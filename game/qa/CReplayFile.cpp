@@ -176,20 +176,32 @@ std::string CReplayFile::encode() const
     }
     out += bits;
 
+    // One byte heads each input: the kind, whether it is the same finger as the touch before, and
+    // the frames since the input before (kFrameEscape: a varint follows). A finger that drags
+    // every frame then costs three bytes a frame.
     std::string stream;
     uint32_t lastFrame = 0;
-    int32_t lastX = 0, lastY = 0;
+    int32_t lastX = 0, lastY = 0, lastId = 0;
+    bool anyTouch = false;
     for (const Event& e : events) {
-        putVarint(stream, e.frame - lastFrame);
+        const uint32_t delta = e.frame - lastFrame;
         lastFrame = e.frame;
-        stream.push_back(static_cast<char>(e.kind));
-        if (isTouch(e.kind)) {
+        const bool touch = isTouch(e.kind);
+        const bool sameFinger = touch && anyTouch && e.id == lastId;
+        const uint32_t inHead = delta < kFrameEscape ? delta : kFrameEscape;
+        stream.push_back(static_cast<char>(e.kind | (sameFinger ? kSameFinger : 0) | (inHead << kFrameShift)));
+        if (inHead == kFrameEscape)
+            putVarint(stream, delta);
+        if (touch) {
             // Fingers move a little at a time: deltas from the last touch keep the stream small.
-            putSigned(stream, e.id);
+            if (!sameFinger)
+                putSigned(stream, e.id);
             putSigned(stream, static_cast<int64_t>(e.qx) - lastX);
             putSigned(stream, static_cast<int64_t>(e.qy) - lastY);
             lastX = e.qx;
             lastY = e.qy;
+            lastId = e.id;
+            anyTouch = true;
         }
     }
     putPart(out, stream);
@@ -275,30 +287,37 @@ bool CReplayFile::decode(const std::string& bytes, CReplayFile& out, std::string
 
     Reader ev(stream.data(), stream.size());
     uint64_t frame = 0;
-    int64_t x = 0, y = 0;
+    int64_t x = 0, y = 0, lastId = 0;
+    bool anyTouch = false;
     while (!ev.atEnd()) {
-        uint64_t delta = 0;
-        std::string kindByte;
-        if (!ev.varint(delta) || !ev.bytes(1, kindByte)) {
+        std::string headByte;
+        ev.bytes(1, headByte);
+        const auto head = static_cast<uint8_t>(headByte[0]);
+        const uint8_t kind = head & kKindMask;
+        const bool sameFinger = (head & kSameFinger) != 0;
+        uint64_t delta = static_cast<uint64_t>(head >> kFrameShift);
+        if (delta == kFrameEscape && !ev.varint(delta)) {
             error = "The replay is damaged (an input is cut short).";
             return false;
         }
         frame += delta;
         Event e;
-        const auto kind = static_cast<uint8_t>(kindByte[0]);
-        if (kind < TOUCH_BEGAN || kind > REWARD_OFFER || frame > static_cast<uint64_t>(frames) + 1) {
+        if (kind < TOUCH_BEGAN || kind > REWARD_OFFER || frame > static_cast<uint64_t>(frames) + 1 ||
+            (sameFinger && (!isTouch(static_cast<Kind>(kind)) || !anyTouch))) {
             error = "The replay is damaged (an input is of no known kind or after the last frame).";
             return false;
         }
         e.frame = static_cast<uint32_t>(frame);
         e.kind = static_cast<Kind>(kind);
         if (isTouch(e.kind)) {
-            int64_t id = 0, dx = 0, dy = 0;
-            if (!ev.signedVarint(id) || !ev.signedVarint(dx) || !ev.signedVarint(dy) || !fitsInt32(id) ||
-                !fitsInt32(x + dx) || !fitsInt32(y + dy)) {
+            int64_t id = lastId, dx = 0, dy = 0;
+            if ((!sameFinger && !ev.signedVarint(id)) || !ev.signedVarint(dx) || !ev.signedVarint(dy) ||
+                !fitsInt32(id) || !fitsInt32(x + dx) || !fitsInt32(y + dy)) {
                 error = "The replay is damaged (a touch is cut short).";
                 return false;
             }
+            lastId = id;
+            anyTouch = true;
             x += dx;
             y += dy;
             e.id = static_cast<int32_t>(id);

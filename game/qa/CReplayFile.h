@@ -19,6 +19,12 @@ public:
     static constexpr float kTouchSteps = 8.f;
     /// Largest part a file may declare (a damaged length is refused before it is read), bytes.
     static constexpr uint32_t kMaxPart = 64u << 20;
+    /// The head byte of an input: kind in the low bits, a same-finger flag, frames since the
+    /// input before in the top bits (kFrameEscape: a varint of them follows).
+    static constexpr uint8_t kKindMask = 0x0f;
+    static constexpr uint8_t kSameFinger = 0x10;
+    static constexpr int kFrameShift = 5;
+    static constexpr uint32_t kFrameEscape = 7;
 
     /// What an input was.
     enum Kind : uint8_t {
