@@ -63,11 +63,10 @@ void runDragging(benchmark::State& state, bool record)
         fixed.events.clear();
         const double growing = static_cast<double>(file.encode().size() - fixed.encode().size());
         state.counters["fixed_bytes"] = static_cast<double>(fixed.encode().size());
-        state.counters["bytes_per_3_minutes"] =
-            growing / static_cast<double>(file.frameCount()) * 3.0 * 60.0 * 60.0 +
-            static_cast<double>(fixed.encode().size());
-        state.counters["inputs_per_frame"] =
-            static_cast<double>(file.events.size()) / static_cast<double>(file.frameCount());
+        state.counters["bytes_per_3_minutes"] = growing / static_cast<double>(file.frameCount()) * 3.0 * 60.0 * 60.0 +
+                                                static_cast<double>(fixed.encode().size());
+        state.counters["inputs_per_frame"] = static_cast<double>(file.events.size()) /
+                                             static_cast<double>(file.frameCount());
     }
     scene.stop();
 }

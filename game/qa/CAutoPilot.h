@@ -61,21 +61,21 @@ public:
 
     /// The figures of a run.
     struct Figures {
-        long frames = 0;           ///< frames run since the bot started
-        float distance = 0.f;      ///< run distance
-        int score = 0;             ///< score earned from kills
-        int gold = 0;              ///< gold collected
-        int stage = 0;             ///< stage reached
-        int monstersKilled = 0;    ///< monsters scored
-        int bossesKilled = 0;      ///< bosses scored
-        int hitsTaken = 0;         ///< times the hero was hit
-        int articlesCollected = 0; ///< articles the hero picked up
-        double stepTimeMeanUs = 0; ///< mean time of one run step (game layer update), microseconds
-        double stepTimeMaxUs = 0;  ///< longest run step, microseconds
-        long firstBossFrame = -1;  ///< frame in which the first boss appeared (-1: none)
-        std::vector<long> stageFrames;      ///< frame in which stage 1, 2, … was first seen
-        std::vector<BossEncounter> bosses;  ///< every boss met, in order
-        int deathCause = 0;                 ///< CPlayer::HitCause of the fatal hit (0: no death)
+        long frames = 0;                   ///< frames run since the bot started
+        float distance = 0.f;              ///< run distance
+        int score = 0;                     ///< score earned from kills
+        int gold = 0;                      ///< gold collected
+        int stage = 0;                     ///< stage reached
+        int monstersKilled = 0;            ///< monsters scored
+        int bossesKilled = 0;              ///< bosses scored
+        int hitsTaken = 0;                 ///< times the hero was hit
+        int articlesCollected = 0;         ///< articles the hero picked up
+        double stepTimeMeanUs = 0;         ///< mean time of one run step (game layer update), microseconds
+        double stepTimeMaxUs = 0;          ///< longest run step, microseconds
+        long firstBossFrame = -1;          ///< frame in which the first boss appeared (-1: none)
+        std::vector<long> stageFrames;     ///< frame in which stage 1, 2, … was first seen
+        std::vector<BossEncounter> bosses; ///< every boss met, in order
+        int deathCause = 0;                ///< CPlayer::HitCause of the fatal hit (0: no death)
     };
 
     /// Installs a bot when the flags ask for one ("autoplay", with "seed", "frames", "summary"; the
@@ -192,11 +192,11 @@ private:
     long m_nClockFrames = 0;            ///< frames the clock has moved
     zen::RefPtr<zen::Ref> m_pAfterHook; ///< the target of the after-frame hook
 
-    bool m_bFingerDown = false; ///< the bot's finger is on the screen
-    zen::Vec2 m_tFinger;        ///< where the finger is, design units
-    int m_nTargetLane = -1;     ///< lane steered to
-    int m_nSkillsFired = 0;     ///< skills asked for
-    int m_nLastState = -1;      ///< hero state at the end of the previous frame
+    bool m_bFingerDown = false;        ///< the bot's finger is on the screen
+    zen::Vec2 m_tFinger;               ///< where the finger is, design units
+    int m_nTargetLane = -1;            ///< lane steered to
+    int m_nSkillsFired = 0;            ///< skills asked for
+    int m_nLastState = -1;             ///< hero state at the end of the previous frame
     const void* m_pSeenBoss = nullptr; ///< identity of the boss seen last frame (never dereferenced)
     bool m_bBossOpen = false;          ///< that boss is being fought
     bool m_bBossDone = false;          ///< that boss was killed or left

@@ -244,8 +244,8 @@ bool CReplayFile::decode(const std::string& bytes, CReplayFile& out, std::string
     r.bytes(sizeof kMagic + 4, skipped);
     std::string headerText, stream;
     uint32_t frames = 0;
-    if (!r.part(headerText) || !r.part(out.archive) || !r.part(out.config) || !r.part(out.summary) ||
-        !r.u32(frames) || frames > kMaxPart) {
+    if (!r.part(headerText) || !r.part(out.archive) || !r.part(out.config) || !r.part(out.summary) || !r.u32(frames) ||
+        frames > kMaxPart) {
         error = "The replay is damaged (a part runs past its end).";
         return false;
     }

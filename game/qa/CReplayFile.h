@@ -44,20 +44,20 @@ public:
     struct Event {
         uint32_t frame = 0; ///< frame before whose updates it is handed to the game
         Kind kind = TOUCH_BEGAN;
-        int32_t id = 0;   ///< finger id (touches only)
-        int32_t qx = 0;   ///< x in 1 / kTouchSteps design units (touches only)
-        int32_t qy = 0;   ///< y in 1 / kTouchSteps design units (touches only)
+        int32_t id = 0; ///< finger id (touches only)
+        int32_t qx = 0; ///< x in 1 / kTouchSteps design units (touches only)
+        int32_t qy = 0; ///< y in 1 / kTouchSteps design units (touches only)
     };
 
     // ---- the header ------------------------------------------------------------------------
-    std::string gameVersion;     ///< version of the game that recorded
-    std::string dataDigest;      ///< digest of the data tables it ran with
-    std::string firstScene;      ///< scene the session opened with ("" for the splash)
+    std::string gameVersion;      ///< version of the game that recorded
+    std::string dataDigest;       ///< digest of the data tables it ran with
+    std::string firstScene;       ///< scene the session opened with ("" for the splash)
     int64_t clockStartMicros = 0; ///< wall clock at frame 0, microseconds since the epoch
-    int64_t intervalMicros = 0;  ///< whole microseconds of one frame (the clock moves this or one more)
-    std::string archive;         ///< the archive file the session started from ("" for none)
-    std::string config;          ///< the user configuration file it started from ("" for none)
-    std::string summary;         ///< the session's summary at the end (one JSON object)
+    int64_t intervalMicros = 0;   ///< whole microseconds of one frame (the clock moves this or one more)
+    std::string archive;          ///< the archive file the session started from ("" for none)
+    std::string config;           ///< the user configuration file it started from ("" for none)
+    std::string summary;          ///< the session's summary at the end (one JSON object)
 
     // ---- the frames ------------------------------------------------------------------------
     std::vector<uint16_t> checksums; ///< the game's state after each frame, 1 for frame 1 first

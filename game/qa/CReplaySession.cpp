@@ -41,9 +41,11 @@ constexpr const char* kArchiveFile = "archive.dat";
 constexpr const char* kConfigFile = "config.json";
 // The data tables whose digest a recording keeps.
 constexpr const char* kDataTables[] = {
-    "global.json",  "attribute.json", "stage.json",         "monster.json",       "monster_wave.json",
-    "boss.json",    "boss_attack.json", "boss_rank.json",   "article.json",       "exp.json",
-    "pet_exp.json", "advance.json",   "pet.json",           "pet_gen.json",       "shop.json",
+    "global.json",        "attribute.json",      "stage.json",
+    "monster.json",       "monster_wave.json",   "boss.json",
+    "boss_attack.json",   "boss_rank.json",      "article.json",
+    "exp.json",           "pet_exp.json",        "advance.json",
+    "pet.json",           "pet_gen.json",        "shop.json",
     "pet_introduce.json", "attr_introduce.json", "pet_type_introduce.json",
 };
 

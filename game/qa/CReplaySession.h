@@ -137,22 +137,22 @@ private:
     void observe();
 
     Mode m_eMode = MODE_RECORD;
-    std::string m_strPath;           ///< where a recording goes / the replay's name
-    Host* m_pHost = nullptr;         ///< the host's half of a replay
-    bool m_bStarted = false;         ///< hooked into the frames
-    bool m_bOwnsClock = false;       ///< the session's clock is installed
-    bool m_bInFrame = false;         ///< between the two hooks of a frame
-    uint32_t m_nFrame = 0;           ///< frames begun
-    uint32_t m_nDivergence = 0;      ///< first differing frame (0: none)
-    int64_t m_nLastClock = 0;        ///< clock reading after the previous frame, microseconds
-    bool m_bClockJumped = false;     ///< the recorded clock moved by other than one frame
-    std::size_t m_nNextEvent = 0;    ///< replay: next input to hand over
-    std::size_t m_nNextAnswer = 0;   ///< replay: next answer to give
-    zen::ManualClock m_obClock;      ///< the clock while the session owns it
+    std::string m_strPath;              ///< where a recording goes / the replay's name
+    Host* m_pHost = nullptr;            ///< the host's half of a replay
+    bool m_bStarted = false;            ///< hooked into the frames
+    bool m_bOwnsClock = false;          ///< the session's clock is installed
+    bool m_bInFrame = false;            ///< between the two hooks of a frame
+    uint32_t m_nFrame = 0;              ///< frames begun
+    uint32_t m_nDivergence = 0;         ///< first differing frame (0: none)
+    int64_t m_nLastClock = 0;           ///< clock reading after the previous frame, microseconds
+    bool m_bClockJumped = false;        ///< the recorded clock moved by other than one frame
+    std::size_t m_nNextEvent = 0;       ///< replay: next input to hand over
+    std::size_t m_nNextAnswer = 0;      ///< replay: next answer to give
+    zen::ManualClock m_obClock;         ///< the clock while the session owns it
     zen::RefPtr<zen::Ref> m_pAfterHook; ///< the target of the after-frame hook
-    std::string m_strReplayDir;      ///< replay: the temporary writable folder
-    std::string m_strPreviousDir;    ///< replay: the writable folder before it
-    CReplayFile m_obFile;            ///< the recording
+    std::string m_strReplayDir;         ///< replay: the temporary writable folder
+    std::string m_strPreviousDir;       ///< replay: the writable folder before it
+    CReplayFile m_obFile;               ///< the recording
 
     /// What the summary reports, copied every frame (no allocation).
     struct Figures {

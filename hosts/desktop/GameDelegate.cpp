@@ -56,7 +56,8 @@ bool GameDelegate::applicationDidFinishLaunching()
     // --record FILE keeps every input of the session; --replay FILE plays one back.
     if (!CReplaySession::installFromFlags(m_obArgs.all(), this))
         return false;
-    if (CReplaySession* replay = CReplaySession::getInstalled(); replay && replay->getMode() == CReplaySession::MODE_REPLAY) {
+    if (CReplaySession* replay = CReplaySession::getInstalled();
+        replay && replay->getMode() == CReplaySession::MODE_REPLAY) {
         SceneTag tag = SCENE_NONE;
         if (!replay->getFile().firstScene.empty() && CSceneManager::tagForName(replay->getFile().firstScene, tag))
             m_obApp.setFirstScene(tag);

@@ -16,7 +16,9 @@ CReplayFile sample()
     f.firstScene = "game";
     f.clockStartMicros = 1'700'000'123'456'789;
     f.intervalMicros = 16666;
-    f.archive = std::string("\x00\x01\xff" "archive bytes", 16);
+    f.archive = std::string("\x00\x01\xff"
+                            "archive bytes",
+                            16);
     f.config = "{\"music\":1}";
     f.summary = "{\"frames\":5}";
     f.checksums = {1, 0xffff, 0, 42, 7};

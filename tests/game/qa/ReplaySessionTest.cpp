@@ -78,11 +78,11 @@ protected:
     }
 
     struct Played {
-        bool same = false;          ///< same checksums and summary
-        uint32_t divergence = 0;    ///< first differing frame
-        uint32_t frames = 0;        ///< frames played
-        std::size_t pending = 0;    ///< inputs not handed over
-        std::string summary;        ///< the replay's summary
+        bool same = false;       ///< same checksums and summary
+        uint32_t divergence = 0; ///< first differing frame
+        uint32_t frames = 0;     ///< frames played
+        std::size_t pending = 0; ///< inputs not handed over
+        std::string summary;     ///< the replay's summary
     };
 
     /// Plays `file` back from its bytes until it ends the director; `beforeGame` runs before
