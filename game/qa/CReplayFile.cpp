@@ -156,6 +156,7 @@ std::string CReplayFile::encode() const
     header["clock_start_us"] = clockStartMicros;
     header["interval_us"] = intervalMicros;
     header["archive_digest"] = archive.empty() ? std::string() : digest(archive);
+    header["device_id_file"] = deviceIdFile;
 
     std::string out(kMagic, sizeof kMagic);
     putU16(out, kVersion);
@@ -257,6 +258,7 @@ bool CReplayFile::decode(const std::string& bytes, CReplayFile& out, std::string
     out.gameVersion = zen::jsonGetString(header, "game_version", "");
     out.dataDigest = zen::jsonGetString(header, "data_digest", "");
     out.firstScene = zen::jsonGetString(header, "first_scene", "");
+    out.deviceIdFile = zen::jsonGetString(header, "device_id_file", "");
     auto number = [&](const char* key, int64_t& v) {
         auto it = header.find(key);
         if (it == header.end() || !it->is_number_integer())

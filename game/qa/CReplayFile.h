@@ -57,6 +57,7 @@ public:
     int64_t intervalMicros = 0;   ///< whole microseconds of one frame (the clock moves this or one more)
     std::string archive;          ///< the archive file the session started from ("" for none)
     std::string config;           ///< the user configuration file it started from ("" for none)
+    std::string deviceIdFile;     ///< the kept device id file of the writable folder ("" for none)
     std::string summary;          ///< the session's summary at the end (one JSON object)
 
     // ---- the frames ------------------------------------------------------------------------

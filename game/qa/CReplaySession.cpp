@@ -39,6 +39,9 @@ zen::RefPtr<CReplaySession>& installed()
 
 constexpr const char* kArchiveFile = "archive.dat";
 constexpr const char* kConfigFile = "config.json";
+// Where the desktop keeps a device id made at random (on machines without a machine id); the
+// archive is bound to it.
+constexpr const char* kDeviceIdFile = "device_id";
 // The data tables whose digest a recording keeps.
 constexpr const char* kDataTables[] = {
     "global.json",        "attribute.json",      "stage.json",
@@ -265,6 +268,7 @@ void CReplaySession::start(Host* host)
         if (!dir.empty()) {
             readWhole(dir + kArchiveFile, m_obFile.archive);
             readWhole(dir + kConfigFile, m_obFile.config);
+            readWhole(dir + kDeviceIdFile, m_obFile.deviceIdFile);
         }
         m_obFile.dataDigest = dataDigest();
         m_obFile.intervalMicros = interval;
@@ -293,6 +297,8 @@ void CReplaySession::start(Host* host)
                 files.writeFileAtomically(m_strReplayDir + kArchiveFile, m_obFile.archive);
             if (!m_obFile.config.empty())
                 files.writeFileAtomically(m_strReplayDir + kConfigFile, m_obFile.config);
+            if (!m_obFile.deviceIdFile.empty())
+                files.writeFileAtomically(m_strReplayDir + kDeviceIdFile, m_obFile.deviceIdFile);
         } else {
             zen::log("Cannot make a folder for the replay; it plays without a writable folder.");
             files.setWritablePath("");

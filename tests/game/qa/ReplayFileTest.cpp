@@ -20,6 +20,7 @@ CReplayFile sample()
                             "archive bytes",
                             16);
     f.config = "{\"music\":1}";
+    f.deviceIdFile = "desktop-0123\n";
     f.summary = "{\"frames\":5}";
     f.checksums = {1, 0xffff, 0, 42, 7};
     f.clockExtra = {0, 1, 1, 0, 1};
@@ -54,6 +55,7 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly)
     EXPECT_EQ(out.intervalMicros, in.intervalMicros);
     EXPECT_EQ(out.archive, in.archive);
     EXPECT_EQ(out.config, in.config);
+    EXPECT_EQ(out.deviceIdFile, in.deviceIdFile);
     EXPECT_EQ(out.summary, in.summary);
     EXPECT_EQ(out.checksums, in.checksums);
     EXPECT_EQ(out.clockExtra, in.clockExtra);
