@@ -44,12 +44,12 @@ constexpr const char* kConfigFile = "config.json";
 constexpr const char* kDeviceIdFile = "device_id";
 // The data tables whose digest a recording keeps.
 constexpr const char* kDataTables[] = {
-    "global.json",        "attribute.json",      "stage.json",
-    "monster.json",       "monster_wave.json",   "boss.json",
-    "boss_attack.json",   "boss_rank.json",      "article.json",
-    "exp.json",           "pet_exp.json",        "advance.json",
-    "pet.json",           "pet_gen.json",        "shop.json",
-    "pet_introduce.json", "attr_introduce.json", "pet_type_introduce.json",
+    "game/data/global.json",        "game/data/attribute.json",      "game/data/stage.json",
+    "game/data/monster.json",       "game/data/monster_wave.json",   "game/data/boss.json",
+    "game/data/boss_attack.json",   "game/data/boss_rank.json",      "game/data/article.json",
+    "game/data/exp.json",           "game/data/pet_exp.json",        "game/data/advance.json",
+    "game/data/pet.json",           "game/data/pet_gen.json",        "game/data/shop.json",
+    "game/data/pet_introduce.json", "game/data/attr_introduce.json", "game/data/pet_type_introduce.json",
 };
 
 bool readWhole(const std::string& path, std::string& bytes)
@@ -589,7 +589,7 @@ std::string CReplaySession::dataDigest()
     std::string all;
     for (const char* table : kDataTables) {
         std::string bytes;
-        files.getContents(std::string("game/data/") + table, bytes);
+        files.getContents(table, bytes);
         all += table;
         all += '\n';
         all += bytes;
