@@ -113,9 +113,9 @@ Vec2 DesktopHost::windowToPixels(int x, int y) const
 
 void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
 {
-    // A replay plays the recorded input only; the window can still be closed.
-    if (CReplaySession::blocksLiveInput() && e.type != SDL_QUIT &&
-        !(e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+    // A replay plays the recorded input only (its lifecycle events too: see GameDelegate).
+    if (CReplaySession::blocksLiveInput() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                                              e.type == SDL_MOUSEMOTION || e.type == SDL_KEYDOWN))
         return;
     Director* d = Director::getInstance();
     TouchDispatcher* touches = d->getTouchDispatcher();
