@@ -84,11 +84,15 @@ void KeypadDispatcher::dispatch(bool back)
 
 void KeypadDispatcher::keyBackClicked()
 {
+    if (observer_ && dispatchEvents_)
+        observer_->onKeyInput(true);
     dispatch(true);
 }
 
 void KeypadDispatcher::keyMenuClicked()
 {
+    if (observer_ && dispatchEvents_)
+        observer_->onKeyInput(false);
     dispatch(false);
 }
 

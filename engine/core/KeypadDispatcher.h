@@ -9,6 +9,14 @@ namespace zen {
 
 class KeypadDelegate;
 
+/// Sees every key press handed to a dispatcher before it is dispatched (an input recorder).
+class KeypadObserver {
+public:
+    virtual ~KeypadObserver() = default;
+    /// The back key (`back`) or the menu key was pressed.
+    virtual void onKeyInput(bool back) = 0;
+};
+
 /// Every registered delegate receives each key press once, in the order they registered.
 /// Delegates added during a dispatch get the next press; delegates removed during a dispatch are
 /// not called again. Delegates are not retained while registered (remove them before they die);
@@ -37,6 +45,11 @@ public:
     /// The menu key was pressed.
     void keyMenuClicked();
 
+    /// Installs the observer that sees every key press first (null: none). Not owned.
+    void setObserver(KeypadObserver* observer) { observer_ = observer; }
+    /// The observer, or null.
+    KeypadObserver* getObserver() const { return observer_; }
+
 private:
     struct Entry {
         KeypadDelegate* delegate;
@@ -48,6 +61,7 @@ private:
     int dispatching_ = 0;
     bool needsSweep_ = false;
     bool dispatchEvents_ = true;
+    KeypadObserver* observer_ = nullptr;
 };
 
 } // namespace zen

@@ -181,12 +181,16 @@ void TouchDispatcher::call(std::size_t i, Touch* touch, int phase, bool* claimed
         owner->release();
 }
 
-void TouchDispatcher::touchBegan(int id, const Vec2& point)
+void TouchDispatcher::touchBegan(int id, const Vec2& hostPoint)
 {
     if (!dispatchEvents_)
         return;
     if (Touch* stale = findTouch(id))
         touchCancelled(id, stale->getLocation()); // the host lost the end of that touch
+    // The observer sees the cancel above first: played back in that order, it does the same.
+    Vec2 point = hostPoint;
+    if (observer_)
+        observer_->onTouchInput(TouchObserver::BEGAN, id, point);
 
     RefPtr<Touch> touch = Touch::create(id, point);
     touches_.push_back(touch);
@@ -244,18 +248,27 @@ void TouchDispatcher::dispatchFollowUp(int id, const Vec2& point, Phase phase)
         forgetTouch(id);
 }
 
-void TouchDispatcher::touchMoved(int id, const Vec2& point)
+void TouchDispatcher::touchMoved(int id, const Vec2& hostPoint)
 {
+    Vec2 point = hostPoint;
+    if (observer_)
+        observer_->onTouchInput(TouchObserver::MOVED, id, point);
     dispatchFollowUp(id, point, Phase::Moved);
 }
 
-void TouchDispatcher::touchEnded(int id, const Vec2& point)
+void TouchDispatcher::touchEnded(int id, const Vec2& hostPoint)
 {
+    Vec2 point = hostPoint;
+    if (observer_)
+        observer_->onTouchInput(TouchObserver::ENDED, id, point);
     dispatchFollowUp(id, point, Phase::Ended);
 }
 
-void TouchDispatcher::touchCancelled(int id, const Vec2& point)
+void TouchDispatcher::touchCancelled(int id, const Vec2& hostPoint)
 {
+    Vec2 point = hostPoint;
+    if (observer_)
+        observer_->onTouchInput(TouchObserver::CANCELLED, id, point);
     dispatchFollowUp(id, point, Phase::Cancelled);
 }
 

@@ -12,6 +12,16 @@ namespace zen {
 class Touch;
 class TouchDelegate;
 
+/// Sees every touch handed to a dispatcher before it is dispatched (an input recorder).
+class TouchObserver {
+public:
+    virtual ~TouchObserver() = default;
+    /// Phases of a touch as the host reports them.
+    enum Phase : int { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELLED = 3 };
+    /// Finger `id` reported `phase` at `point` (design units); may round `point` in place.
+    virtual void onTouchInput(Phase phase, int id, Vec2& point) = 0;
+};
+
 /// Dispatches touches to targeted delegates.
 ///
 /// Order: smaller priority first (INT_MIN is the most urgent); among equal priorities the delegate
@@ -57,6 +67,11 @@ public:
     /// Number of touches in progress.
     std::size_t activeTouchCount() const { return touches_.size(); }
 
+    /// Installs the observer that sees every host touch first (null: none). Not owned.
+    void setObserver(TouchObserver* observer) { observer_ = observer; }
+    /// The observer, or null.
+    TouchObserver* getObserver() const { return observer_; }
+
 private:
     enum class Phase { Moved, Ended, Cancelled };
     struct Handler {
@@ -77,6 +92,7 @@ private:
     Touch* findTouch(int id) const;
     void forgetTouch(int id);
 
+    TouchObserver* observer_ = nullptr;
     std::vector<Handler> handlers_;
     std::vector<Handler> pending_;
     std::vector<RefPtr<Touch>> touches_;

@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/io/Json.h"
 #include "game/app/CDisplay.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/run/CArticle.h"
@@ -119,6 +120,8 @@ bool CAutoPilot::init(long seed, long frames, bool printSummary)
     m_vSeen.reserve(256);
     m_vSeenNext.reserve(256);
     m_vThreats.reserve(256);
+    m_tFigures.stageFrames.reserve(kMaxListed);
+    m_tFigures.bosses.reserve(kMaxListed);
     return true;
 }
 
@@ -203,6 +206,8 @@ void CAutoPilot::afterFrame(float)
         const CReviveLayer* revive = manager->getGameLayer()->getReviveLayer();
         over = manager->getPlayer()->getState() == ACTOR_STATE_DIE || (revive && revive->isVisible());
     }
+    if (over && manager)
+        noteDeath(manager->getPlayer()->getLastHitCause());
     if (over || (m_nFrameLimit > 0 && m_tFigures.frames >= m_nFrameLimit))
         finish();
 }
@@ -429,7 +434,15 @@ void CAutoPilot::maybeFireSkill(CObjectManager* manager)
     }
     if (!fire)
         return;
-    player->setSkill();
+    // A double tap of a second finger, as a player fires it, so that a recording of the bot's
+    // run holds the skill too. Mid-screen, away from the HUD's buttons; a tap that lands while
+    // the control layer is still armed by an earlier touch fires at once.
+    zen::TouchDispatcher* touches = zen::Director::getInstance()->getTouchDispatcher();
+    const zen::Vec2 at{CDisplay::cx, CDisplay::cy};
+    for (int tap = 0; tap < 2 && !player->isSkill(); ++tap) {
+        touches->touchBegan(kSkillTouchId, at);
+        touches->touchEnded(kSkillTouchId, at);
+    }
     ++m_nSkillsFired;
 }
 
@@ -456,6 +469,45 @@ void CAutoPilot::observe(CObjectManager* manager)
         ++m_tFigures.hitsTaken;
     m_nLastState = state;
     countCollectedArticles(manager, m_bLiveFrame);
+    observeProgress(manager);
+}
+
+void CAutoPilot::observeProgress(CObjectManager* manager)
+{
+    Figures& f = m_tFigures;
+    // The lists are reserved in init and stop growing there, so no frame allocates.
+    const int stage = manager->getStage();
+    while (static_cast<int>(f.stageFrames.size()) < stage && f.stageFrames.size() < kMaxListed)
+        f.stageFrames.push_back(f.frames);
+    CBoss* boss = manager->getBoss();
+    if (boss != m_pSeenBoss) {
+        m_pSeenBoss = boss;
+        m_bBossOpen = false;
+        m_bBossDone = false;
+    }
+    if (!boss)
+        return;
+    const BossState state = boss->getBossState();
+    const bool present = state == BOSS_STATE_WAIT || state == BOSS_STATE_ENTER || state == BOSS_STATE_ATTACK;
+    if (!m_bBossOpen && !m_bBossDone && present) {
+        if (f.firstBossFrame < 0)
+            f.firstBossFrame = f.frames;
+        if (f.bosses.size() < kMaxListed) {
+            BossEncounter met;
+            met.stage = stage;
+            met.frame = f.frames;
+            f.bosses.push_back(met);
+        }
+        m_bBossOpen = true;
+    } else if (m_bBossOpen && !present) {
+        // Killed or gone: the encounter is over; the boss stays a while but is not met again.
+        m_bBossOpen = false;
+        m_bBossDone = true;
+        if (!f.bosses.empty() && f.bosses.back().endFrame < 0) {
+            f.bosses.back().outcome = state == BOSS_STATE_DEAD ? BOSS_KILLED : BOSS_LEFT;
+            f.bosses.back().endFrame = f.frames;
+        }
+    }
 }
 
 void CAutoPilot::countCollectedArticles(CObjectManager* manager, bool stepped)
@@ -508,15 +560,57 @@ void CAutoPilot::countCollectedArticles(CObjectManager* manager, bool stepped)
     m_vSeen.swap(m_vSeenNext);
 }
 
+const char* CAutoPilot::hitCauseName(int cause)
+{
+    switch (cause) {
+    case CPlayer::HIT_BY_MONSTER:
+        return "monster";
+    case CPlayer::HIT_BY_MISSILE:
+        return "missile";
+    case CPlayer::HIT_BY_BOSS_BULLET:
+        return "boss_bullet";
+    default:
+        return "none";
+    }
+}
+
+const char* CAutoPilot::bossOutcomeName(BossOutcome outcome)
+{
+    switch (outcome) {
+    case BOSS_KILLED:
+        return "killed";
+    case BOSS_LEFT:
+        return "left";
+    default:
+        return "fighting";
+    }
+}
+
 std::string CAutoPilot::summaryLine() const
 {
     const Figures& f = m_tFigures;
-    char line[512];
-    std::snprintf(line, sizeof line,
+    // The timings stay last: the QA scripts compare summaries without what follows them.
+    zen::Json stages = zen::Json::array();
+    for (long frame : f.stageFrames)
+        stages.push_back(frame);
+    zen::Json bosses = zen::Json::array();
+    for (const BossEncounter& met : f.bosses) {
+        zen::Json one = zen::Json::object();
+        one["stage"] = met.stage;
+        one["frame"] = met.frame;
+        one["end_frame"] = met.endFrame;
+        one["outcome"] = bossOutcomeName(met.outcome);
+        bosses.push_back(std::move(one));
+    }
+    char head[512];
+    std::snprintf(head, sizeof head,
                   "{\"frames\":%ld,\"distance\":%.2f,\"score\":%d,\"gold\":%d,\"stage\":%d,\"monsters_killed\":%d,"
-                  "\"bosses_killed\":%d,\"hits_taken\":%d,\"articles_collected\":%d,\"step_time_mean_us\":%.1f,"
-                  "\"step_time_max_us\":%.1f}",
+                  "\"bosses_killed\":%d,\"hits_taken\":%d,\"articles_collected\":%d,\"first_boss_frame\":%ld,"
+                  "\"death_cause\":\"%s\",",
                   f.frames, static_cast<double>(f.distance), f.score, f.gold, f.stage, f.monstersKilled, f.bossesKilled,
-                  f.hitsTaken, f.articlesCollected, f.stepTimeMeanUs, f.stepTimeMaxUs);
-    return line;
+                  f.hitsTaken, f.articlesCollected, f.firstBossFrame, hitCauseName(f.deathCause));
+    char tail[128];
+    std::snprintf(tail, sizeof tail, ",\"step_time_mean_us\":%.1f,\"step_time_max_us\":%.1f}", f.stepTimeMeanUs,
+                  f.stepTimeMaxUs);
+    return std::string(head) + "\"stage_frames\":" + stages.dump() + ",\"bosses\":" + bosses.dump() + tail;
 }

@@ -34,6 +34,8 @@ public:
     static constexpr int64_t kClockBaseSeconds = 1'700'000'000;
     /// Id of the bot's finger on the touch dispatcher.
     static constexpr int kTouchId = 7001;
+    /// Id of the finger that double-taps for the skill.
+    static constexpr int kSkillTouchId = 7003;
     /// Largest horizontal step of the hero per frame, design units.
     static constexpr float kMaxStepPerFrame = 18.f;
     /// Priority of the hook that runs before the game layer's update (smaller runs first).
@@ -41,19 +43,39 @@ public:
     /// Priority of the hook that runs after it.
     static constexpr int kAfterPriority = 1000;
 
+    /// How a boss encounter ended.
+    enum BossOutcome : int {
+        BOSS_FIGHTING = 0, ///< still there when the run ended
+        BOSS_KILLED = 1,   ///< killed by the hero
+        BOSS_LEFT = 2,     ///< left when its schedule ran out
+    };
+    /// One boss met in the run.
+    struct BossEncounter {
+        int stage = 0;                       ///< stage the boss belongs to
+        long frame = 0;                      ///< frame in which it appeared
+        long endFrame = -1;                  ///< frame in which it was killed or left (-1: still there)
+        BossOutcome outcome = BOSS_FIGHTING; ///< how it ended
+    };
+    /// Most boss encounters and stages a summary keeps (the lists are reserved up front).
+    static constexpr std::size_t kMaxListed = 64;
+
     /// The figures of a run.
     struct Figures {
-        long frames = 0;           ///< frames run since the bot started
-        float distance = 0.f;      ///< run distance
-        int score = 0;             ///< score earned from kills
-        int gold = 0;              ///< gold collected
-        int stage = 0;             ///< stage reached
-        int monstersKilled = 0;    ///< monsters scored
-        int bossesKilled = 0;      ///< bosses scored
-        int hitsTaken = 0;         ///< times the hero was hit
-        int articlesCollected = 0; ///< articles the hero picked up
-        double stepTimeMeanUs = 0; ///< mean time of one run step (game layer update), microseconds
-        double stepTimeMaxUs = 0;  ///< longest run step, microseconds
+        long frames = 0;                   ///< frames run since the bot started
+        float distance = 0.f;              ///< run distance
+        int score = 0;                     ///< score earned from kills
+        int gold = 0;                      ///< gold collected
+        int stage = 0;                     ///< stage reached
+        int monstersKilled = 0;            ///< monsters scored
+        int bossesKilled = 0;              ///< bosses scored
+        int hitsTaken = 0;                 ///< times the hero was hit
+        int articlesCollected = 0;         ///< articles the hero picked up
+        double stepTimeMeanUs = 0;         ///< mean time of one run step (game layer update), microseconds
+        double stepTimeMaxUs = 0;          ///< longest run step, microseconds
+        long firstBossFrame = -1;          ///< frame in which the first boss appeared (-1: none)
+        std::vector<long> stageFrames;     ///< frame in which stage 1, 2, … was first seen
+        std::vector<BossEncounter> bosses; ///< every boss met, in order
+        int deathCause = 0;                ///< CPlayer::HitCause of the fatal hit (0: no death)
     };
 
     /// Installs a bot when the flags ask for one ("autoplay", with "seed", "frames", "summary"; the
@@ -93,6 +115,12 @@ public:
     long getSeed() const { return m_nSeed; }
     /// The figures as one JSON object on one line.
     std::string summaryLine() const;
+    /// Notes that the run ended with the hero's death by `cause` (a CPlayer::HitCause).
+    void noteDeath(int cause) { m_tFigures.deathCause = cause; }
+    /// Name of a CPlayer::HitCause in the summary ("monster", "missile", "boss_bullet", "none").
+    static const char* hitCauseName(int cause);
+    /// Name of a boss outcome in the summary ("fighting", "killed", "left").
+    static const char* bossOutcomeName(BossOutcome outcome);
     /// Lane the bot steers to now (-1 before it saw a run).
     int getTargetLane() const { return m_nTargetLane; }
     /// Skills the bot asked for.
@@ -143,6 +171,8 @@ private:
     void maybeFireSkill(CObjectManager* manager);
     /// Counts hits and collected articles and copies the run's counters.
     void observe(CObjectManager* manager);
+    /// Notes stages reached and bosses met, killed or gone.
+    void observeProgress(CObjectManager* manager);
     /// Counts the articles collected in the frame just run (`stepped`: the run moved in it).
     void countCollectedArticles(CObjectManager* manager, bool stepped);
     /// Lifts the bot's finger if it is down.
@@ -162,11 +192,14 @@ private:
     long m_nClockFrames = 0;            ///< frames the clock has moved
     zen::RefPtr<zen::Ref> m_pAfterHook; ///< the target of the after-frame hook
 
-    bool m_bFingerDown = false; ///< the bot's finger is on the screen
-    zen::Vec2 m_tFinger;        ///< where the finger is, design units
-    int m_nTargetLane = -1;     ///< lane steered to
-    int m_nSkillsFired = 0;     ///< skills asked for
-    int m_nLastState = -1;      ///< hero state at the end of the previous frame
+    bool m_bFingerDown = false;        ///< the bot's finger is on the screen
+    zen::Vec2 m_tFinger;               ///< where the finger is, design units
+    int m_nTargetLane = -1;            ///< lane steered to
+    int m_nSkillsFired = 0;            ///< skills asked for
+    int m_nLastState = -1;             ///< hero state at the end of the previous frame
+    const void* m_pSeenBoss = nullptr; ///< identity of the boss seen last frame (never dereferenced)
+    bool m_bBossOpen = false;          ///< that boss is being fought
+    bool m_bBossDone = false;          ///< that boss was killed or left
 
     std::vector<Threat> m_vThreats;                     ///< scratch: what falls toward the hero
     std::vector<SeenArticle> m_vSeen;                   ///< articles at the end of the previous frame

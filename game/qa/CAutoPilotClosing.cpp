@@ -179,6 +179,9 @@ void CAutoPilotClosing::afterFrame(float dt)
         if ((m_bSeenRun && !manager) || (manager && lastLifeGone(manager))) {
             // From here on the bot would call the run over; its finger leaves the screen.
             m_ePhase = PHASE_OFFERS;
+            m_nRunFrames = m_nFrames;
+            if (manager)
+                m_pBot->noteDeath(manager->getPlayer()->getLastHitCause());
             zen::Director::getInstance()->getTouchDispatcher()->touchCancelled(CAutoPilot::kTouchId, {0.f, 0.f});
         } else {
             m_pBot->afterFrame(dt);
@@ -302,6 +305,7 @@ std::string CAutoPilotClosing::summaryLine() const
     // The bot stops counting in the frame the last life goes (the fatal hit included); the
     // run's figures are the manager's at the end, and the frames are those of the whole check.
     summary["frames"] = m_nFrames;
+    summary["run_frames"] = m_nRunFrames < 0 ? m_nFrames : m_nRunFrames;
     summary["distance"] = static_cast<double>(static_cast<long long>(m_tResults.distance * 100.f + 0.5f)) / 100.0;
     summary["score"] = m_tResults.score;
     summary["gold"] = m_tResults.gold;

@@ -104,6 +104,8 @@ public:
     bool isFinished() const { return m_ePhase == PHASE_DONE; }
     /// Frames run since the check started.
     long getFrames() const { return m_nFrames; }
+    /// Frames until the hero's last life was gone (-1 while it lives).
+    long getRunFrames() const { return m_nRunFrames; }
     /// The bot that plays the run.
     CAutoPilot* getBot() const { return m_pBot.get(); }
     /// The archive when the check saw it first.
@@ -149,6 +151,7 @@ private:
     bool m_bReachedClosing = false;     ///< the closing show was seen to its end
     Phase m_ePhase = PHASE_RUN;         ///< where the check is
     long m_nFrames = 0;                 ///< frames since start
+    long m_nRunFrames = -1;             ///< frames until the last life was gone (-1: not yet)
     int m_nLastState = -1;              ///< hero state at the end of the previous frame
     float m_fOfferSeconds = 0.f;        ///< seconds the revive offer has been up
     zen::ManualClock m_obClock;         ///< the wall clock while started

@@ -859,6 +859,7 @@ void CPlayer::collideMonster(CMonster* monster)
         }
         return;
     }
+    m_eIncomingHit = HIT_BY_MONSTER;
     hit();
 }
 
@@ -870,11 +871,13 @@ void CPlayer::collideMissile(CMissile* missile)
         }
         return;
     }
+    m_eIncomingHit = HIT_BY_MISSILE;
     hit();
 }
 
 void CPlayer::collideBullet()
 {
+    m_eIncomingHit = HIT_BY_BOSS_BULLET;
     hit();
 }
 
@@ -896,9 +899,13 @@ void CPlayer::collideArticle(const zen::Vec2& point)
 
 void CPlayer::hit()
 {
+    // Only a hit that counts keeps its cause; one taken while protected is forgotten.
+    const HitCause cause = m_eIncomingHit;
+    m_eIncomingHit = HIT_BY_NONE;
     if (CArchiveUtil::GlobalConfig.invincible || isDieRush() || m_fReviveTime > kReviveProtectEnd) {
         return;
     }
+    m_eLastHitCause = cause;
     m_eState = ACTOR_STATE_HIT;
     shakeMainLayer(0.1f, 10, 5.f, 1.f);
     if (m_nExtraLife > 0) {

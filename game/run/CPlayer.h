@@ -205,6 +205,15 @@ public:
     void collideMissile(CMissile* missile);
     /// A boss bullet touched the hero.
     void collideBullet();
+    /// What a collision that hits the hero came from (QA figures and replays read it).
+    enum HitCause : int {
+        HIT_BY_NONE = 0,        ///< not hit yet this run
+        HIT_BY_MONSTER = 1,     ///< a monster
+        HIT_BY_MISSILE = 2,     ///< a missile
+        HIT_BY_BOSS_BULLET = 3, ///< a boss bullet
+    };
+    /// What the last hit that counted came from.
+    HitCause getLastHitCause() const { return m_eLastHitCause; }
     /// An article touched the hero at `point` (world design units): the next collect sparkle plays there.
     void collideArticle(const zen::Vec2& point);
 
@@ -311,6 +320,8 @@ private:
 
     ActorType m_eActorType = ACTOR_MAN;
     ActorState m_eState = ACTOR_STATE_NONE;
+    HitCause m_eIncomingHit = HIT_BY_NONE;  ///< what the collision being handled came from
+    HitCause m_eLastHitCause = HIT_BY_NONE; ///< what the last hit that counted came from
     BulletAttr m_eBulletAttr = BULLET_ATTR_NONE;
     int m_nAttackLevel = 0;
 

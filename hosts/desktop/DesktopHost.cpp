@@ -11,6 +11,7 @@
 #include "hosts/desktop/GlWindowRenderer.h"
 #include "hosts/desktop/DesktopWindow.h"
 #include "hosts/desktop/InstallLayout.h"
+#include "game/qa/CReplaySession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -178,6 +179,10 @@ Vec2 DesktopHost::windowToPixels(int x, int y) const
 
 void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
 {
+    // A replay plays the recorded input only (its lifecycle events too: see GameDelegate).
+    if (CReplaySession::blocksLiveInput() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                                              e.type == SDL_MOUSEMOTION || e.type == SDL_KEYDOWN))
+        return;
     Director* d = Director::getInstance();
     TouchDispatcher* touches = d->getTouchDispatcher();
     switch (e.type) {
@@ -343,12 +348,12 @@ int DesktopHost::run(AppDelegate& app)
                 break;
         }
         float dt;
-        if (window_ && !args_.unpaced()) {
+        if (window_ && !args_.unpaced() && !CReplaySession::wantsFixedStep()) {
             // Measured time, cut after a stall (a dragged window, a debugger) so nothing jumps.
             dt = static_cast<float>(static_cast<double>(frameStart - last) / freq);
             dt = std::min(dt, 0.25f);
         } else {
-            // Headless runs are reproducible: every frame is exactly one interval long.
+            // Headless runs, recordings and replays are reproducible: every frame is exactly one interval long.
             dt = static_cast<float>(d->getAnimationInterval());
         }
         last = frameStart;

@@ -19,6 +19,7 @@
 #include "game/menus/CPurchaseLayer.h"
 #include "game/platform/CPlatformUtil.h"
 #include "hosts/desktop/DesktopDeviceId.h"
+#include "game/qa/CReplaySession.h"
 
 namespace {
 
@@ -147,6 +148,12 @@ std::string DesktopHostServices::getDeviceId()
 
 bool DesktopHostServices::confirm(const std::string& title, const std::string& question)
 {
+    // A recording keeps the player's answer; a replay gives the recorded one without asking.
+    return CReplaySession::hostAnswer([&] { return ask(title, question); });
+}
+
+bool DesktopHostServices::ask(const std::string& title, const std::string& question)
+{
     if (m_bHeadless) {
         zen::log("%s: %s Answered %s (--confirm).", title.c_str(), question.c_str(), m_bConfirmYes ? "yes" : "no");
         return m_bConfirmYes;
@@ -190,6 +197,7 @@ bool DesktopHostServices::purchase(int index)
 
 void DesktopHostServices::offerRewardVideo()
 {
+    CReplaySession::noteRewardOffer();
     m_dqQueue.push_back([this] {
         if (confirm("Simulated rewarded video", "This stands in for a rewarded video. Watch it to the end?"))
             CPlatformUtil::sharedInstance()->completeRewardVideo();
@@ -345,7 +353,9 @@ void DesktopHostServices::tick(float dt)
 {
     if (m_bRewardKey) {
         m_bRewardKey = false;
-        offerRewardVideo();
+        // A replay offers the video when the recording did, not when F2 is pressed now.
+        if (!CReplaySession::blocksLiveInput())
+            offerRewardVideo();
     }
     // Dialogs queued while this frame runs wait for the next one.
     std::deque<std::function<void()>> due;

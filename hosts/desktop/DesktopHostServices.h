@@ -77,6 +77,8 @@ private:
     static int eventWatch(void* self, SDL_Event* event);
     void finishVideo();
     void updateRewardHint();
+    /// Asks the question for real: a dialog in a window, the flag's answer without one.
+    bool ask(const std::string& title, const std::string& question);
 
     bool m_bHeadless;
     bool m_bConfirmYes;

@@ -76,6 +76,15 @@ bool GameDelegate::applicationDidFinishLaunching()
     // --autoplay-menus (or --autoplay --menus) walks every screen by tapping instead.
     if (!CAutoPilot::installFromFlags(m_obArgs.all()))
         return false;
+    // --record FILE keeps every input of the session; --replay FILE plays one back.
+    if (!CReplaySession::installFromFlags(m_obArgs.all(), this))
+        return false;
+    if (CReplaySession* replay = CReplaySession::getInstalled();
+        replay && replay->getMode() == CReplaySession::MODE_REPLAY) {
+        SceneTag tag = SCENE_NONE;
+        if (!replay->getFile().firstScene.empty() && CSceneManager::tagForName(replay->getFile().firstScene, tag))
+            m_obApp.setFirstScene(tag);
+    }
     if (!m_obApp.applicationDidFinishLaunching())
         return false;
     // A QA run on missing tables would report on a game that is not the one shipped.
@@ -107,11 +116,17 @@ int GameDelegate::applicationWillExit(bool framesRanOut)
 
 void GameDelegate::applicationDidEnterBackground()
 {
+    if (CReplaySession::blocksLiveInput())
+        return;
+    CReplaySession::noteLifecycle(true);
     m_obApp.applicationDidEnterBackground();
 }
 
 void GameDelegate::applicationWillEnterForeground()
 {
+    if (CReplaySession::blocksLiveInput())
+        return;
+    CReplaySession::noteLifecycle(false);
     m_obApp.applicationWillEnterForeground();
 }
 
@@ -145,4 +160,17 @@ void GameDelegate::command(zen::HostCommand what)
 bool GameDelegate::takeBackKey()
 {
     return m_obServices.takeBackKey();
+}
+
+void GameDelegate::replayLifecycle(bool background)
+{
+    if (background)
+        m_obApp.applicationDidEnterBackground();
+    else
+        m_obApp.applicationWillEnterForeground();
+}
+
+void GameDelegate::replayRewardOffer()
+{
+    m_obServices.offerRewardVideo();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/app/CGameApp.h"
+#include "game/qa/CReplaySession.h"
 #include "hosts/desktop/AppDelegate.h"
 #include "hosts/desktop/DesktopHostServices.h"
 #include "hosts/desktop/HostArguments.h"
@@ -15,8 +16,8 @@ class AudioEngine;
 
 /// Runs CGameApp on the desktop. `--scene NAME` opens that screen instead of the splash (names
 /// as CSceneManager::tagForName knows them); `--confirm yes|no` answers the dialogs of a
-/// headless run (default no).
-class GameDelegate : public zen::AppDelegate {
+/// headless run (default no); `--record FILE` and `--replay FILE` record and replay the session.
+class GameDelegate : public zen::AppDelegate, public CReplaySession::Host {
 public:
     explicit GameDelegate(const zen::HostArguments& args);
     ~GameDelegate() override;
@@ -43,6 +44,11 @@ public:
 
     /// The host services in use.
     DesktopHostServices& services() { return m_obServices; }
+
+    /// A replay's lifecycle event reaches the game.
+    void replayLifecycle(bool background) override;
+    /// A replay's request for a rewarded video reaches the host services.
+    void replayRewardOffer() override;
 
 private:
     zen::HostArguments m_obArgs;

@@ -30,6 +30,8 @@ constexpr HostFlag kFlags[] = {
     {"until-closing", nullptr, "with --autoplay: play on through the declined offers and the closing screen"},
     {"autoplay-menus", nullptr, "walk every screen by tapping, one line per screen reached"},
     {"menus", nullptr, "with --autoplay: the same as --autoplay-menus"},
+    {"record", "FILE", "record every input of this session to FILE for --replay"},
+    {"replay", "FILE", "play a recorded session back and report whether it did the same (exit 3 if not)"},
 };
 
 } // namespace

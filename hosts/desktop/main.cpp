@@ -1,5 +1,6 @@
 // Desktop entry point: parse the command line, start the host, run the application.
 #include "engine/base/Log.h"
+#include "game/qa/CReplaySession.h"
 #include "hosts/desktop/GameDelegate.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/HostArguments.h"
@@ -34,5 +35,6 @@ int main(int argc, char** argv)
     if (!host.start())
         return 1;
     std::unique_ptr<zen::AppDelegate> app = makeApplication(args);
-    return host.run(*app);
+    // A recording is written, a replay reports whether it did the same.
+    return CReplaySession::finishInstalled(host.run(*app));
 }

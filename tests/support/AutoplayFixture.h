@@ -82,12 +82,24 @@ protected:
     /// Starts the game on the game scene with a bot of `seed` that stops after `frames` frames.
     void launch(long seed, long frames)
     {
+        startBot(seed, frames);
+        startGame();
+    }
+
+    /// Makes and starts the bot of `seed` that stops after `frames` frames (0: with the run).
+    void startBot(long seed, long frames)
+    {
         bot = CAutoPilot::create(seed, frames, false);
         ASSERT_TRUE(bot);
         // The bot owns the clock before the run seeds its generator from it.
         bot->start();
+    }
+
+    /// Starts the game itself on `first` (the game scene by default).
+    void startGame(SceneTag first = SCENE_GAME)
+    {
         app = std::make_unique<CGameApp>();
-        app->setFirstScene(SCENE_GAME);
+        app->setFirstScene(first);
         ASSERT_TRUE(app->applicationDidFinishLaunching());
     }
 

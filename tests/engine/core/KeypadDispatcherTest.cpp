@@ -72,6 +72,27 @@ TEST(KeypadDispatcherTest, PressesAreDroppedWhileDispatchIsOff)
     EXPECT_TRUE(journal.empty());
 }
 
+TEST(KeypadDispatcherTest, TheObserverSeesEveryDispatchedPressFirst)
+{
+    struct KeyLog : KeypadObserver {
+        void onKeyInput(bool back) override { journal->push_back(back ? "seen.back" : "seen.menu"); }
+        std::vector<std::string>* journal = nullptr;
+    };
+    KeypadDispatcher kd;
+    std::vector<std::string> journal;
+    Keys a("a", &journal);
+    KeyLog log;
+    log.journal = &journal;
+    kd.addDelegate(&a);
+    kd.setObserver(&log);
+    kd.keyBackClicked();
+    kd.keyMenuClicked();
+    // A press that is dropped reaches nobody, so it is not seen either.
+    kd.setDispatchEvents(false);
+    kd.keyBackClicked();
+    EXPECT_EQ(journal, (std::vector<std::string>{"seen.back", "a.back", "seen.menu", "a.menu"}));
+}
+
 class KeyLayer : public Layer {
 public:
     static KeyLayer* create()

@@ -8,6 +8,8 @@
 #include "tests/support/DirectorFixture.h"
 
 #include <climits>
+#include <cmath>
+#include <string>
 #include <functional>
 #include "tests/support/GlobalGuard.h"
 
@@ -202,6 +204,44 @@ TEST_F(TouchTest, ASecondBeganForALiveIdCancelsTheOldTouchFirst)
     td.touchBegan(1, {5.f, 5.f});
     EXPECT_EQ(journal, (std::vector<std::string>{"a.began", "a.cancelled", "a.began"}));
     EXPECT_EQ(td.activeTouchCount(), 1u);
+}
+
+namespace {
+/// Notes every touch the dispatcher is handed and rounds its point to whole units.
+struct TouchLog : TouchObserver {
+    explicit TouchLog(std::vector<std::string>* j) : journal(j) {}
+    void onTouchInput(Phase phase, int id, Vec2& point) override
+    {
+        static const char* names[] = {"began", "moved", "ended", "cancelled"};
+        journal->push_back("seen." + std::to_string(id) + "." + names[phase]);
+        point = Vec2{std::round(point.x), std::round(point.y)};
+    }
+    std::vector<std::string>* journal;
+};
+} // namespace
+
+TEST_F(TouchTest, TheObserverSeesEveryTouchFirstAndCanRoundItsPoint)
+{
+    TouchLog log(&journal);
+    Recorder a("a", &journal, true);
+    td.addTargetedDelegate(&a, 0, false);
+    td.setObserver(&log);
+    td.touchBegan(1, {10.4f, 20.6f});
+    EXPECT_EQ(a.last->getLocation().x, 10.f);
+    EXPECT_EQ(a.last->getLocation().y, 21.f);
+    td.touchMoved(1, {12.2f, 20.6f});
+    EXPECT_EQ(a.delta.x, 2.f) << "the delegate got the rounded points";
+    // A second began for a live id: the cancel it causes is seen before the new touch, the
+    // order in which a recording hands them back.
+    td.touchBegan(1, {0.f, 0.f});
+    td.touchEnded(1, {0.f, 0.f});
+    td.touchCancelled(9, {0.f, 0.f}); // no such touch: seen all the same
+    EXPECT_EQ(journal, (std::vector<std::string>{"seen.1.began", "a.began", "seen.1.moved", "a.moved",
+                                                 "seen.1.cancelled", "a.cancelled", "seen.1.began", "a.began",
+                                                 "seen.1.ended", "a.ended", "seen.9.cancelled"}));
+    td.setObserver(nullptr);
+    td.touchBegan(2, {0.f, 0.f});
+    EXPECT_EQ(journal.back(), "a.began");
 }
 
 // ---- layers -----------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The QA bot: its choice of lane, its flags, its summary and how it plays and counts a run.
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "engine/base/Clock.h"
 #include "game/app/CDisplay.h"
@@ -130,7 +132,8 @@ TEST_F(AutoplayTest, SpentBudgetPrintsOneSummaryLineWhenAskedAndEndsTheDirector)
         EXPECT_FALSE(bot->hasSeenRun());
         if (summary) {
             EXPECT_EQ(out, "{\"frames\":3,\"distance\":0.00,\"score\":0,\"gold\":0,\"stage\":0,\"monsters_killed\":0,"
-                           "\"bosses_killed\":0,\"hits_taken\":0,\"articles_collected\":0,\"step_time_mean_us\":0.0,"
+                           "\"bosses_killed\":0,\"hits_taken\":0,\"articles_collected\":0,\"first_boss_frame\":-1,"
+                           "\"death_cause\":\"none\",\"stage_frames\":[],\"bosses\":[],\"step_time_mean_us\":0.0,"
                            "\"step_time_max_us\":0.0}\n");
         } else {
             EXPECT_EQ(out, "");
@@ -217,6 +220,32 @@ TEST_F(BotInRunTest, StopsWhenTheRunEndsAndCountsTheHit)
     EXPECT_NE(hero()->getState(), ACTOR_STATE_NORMAL);
     EXPECT_TRUE(gameLayer()->getPauseAll());
     EXPECT_TRUE(zen::Director::getInstance()->isEndRequested());
+}
+
+TEST_F(BotInRunTest, NamesWhatGaveTheFatalHit)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CPlayer*)> collide;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"monster", [](CPlayer* p) { p->collideMonster(nullptr); }, "monster"},
+        {"missile", [](CPlayer* p) { p->collideMissile(nullptr); }, "missile"},
+        {"boss bullet", [](CPlayer* p) { p->collideBullet(); }, "boss_bullet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(6);
+        play(60); // past the protection of the run's start
+        c.collide(hero());
+        play(10 * 60);
+        ASSERT_TRUE(bot->isFinished());
+        EXPECT_EQ(std::string(CAutoPilot::hitCauseName(bot->getFigures().deathCause)), c.cause);
+        EXPECT_NE(bot->summaryLine().find(std::string("\"death_cause\":\"") + c.cause + "\""), std::string::npos)
+            << bot->summaryLine();
+        endSession();
+    }
 }
 
 } // namespace

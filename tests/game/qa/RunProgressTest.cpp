@@ -38,6 +38,7 @@ struct RunLog {
     int bossDepartures = 0;
     bool bossHurt = false;
     bool bossLeftByFlight = false;
+    long botFrameAtFirstBoss = -1; // the bot's frame count when a boss was first there
     std::size_t maxMonsters = 0, maxArticles = 0, maxMissiles = 0, maxHeroBullets = 0, maxBossBullets = 0;
     int maxBodies = 0;
     int fixedBodies = -1; // bodies without a game object nor queued (the wave trigger and the walls)
@@ -111,6 +112,8 @@ protected:
         CBoss* boss = m->getBoss();
         if (boss && !log.bossPresent)
             ++log.bossArrivals;
+        if (boss && log.botFrameAtFirstBoss < 0)
+            log.botFrameAtFirstBoss = bot->getFigures().frames;
         if (!boss && log.bossPresent)
             ++log.bossDepartures;
         log.bossPresent = boss != nullptr;
@@ -171,6 +174,31 @@ TEST_F(RunProgressTest, SeededAutoplayRunProgressesAndStaysConsistent)
     EXPECT_GE(log.bossDepartures, 1);
     EXPECT_TRUE(f.bossesKilled >= 1 || log.bossLeftByFlight);
     EXPECT_GE(f.stage, 2);
+    // The bot's own record of the run: when each stage began, when the first boss came, and
+    // how each boss met ended, agreeing with the run's counters.
+    EXPECT_EQ(f.firstBossFrame, log.botFrameAtFirstBoss);
+    ASSERT_EQ(f.stageFrames.size(), static_cast<std::size_t>(f.stage));
+    for (std::size_t i = 1; i < f.stageFrames.size(); ++i)
+        EXPECT_GT(f.stageFrames[i], f.stageFrames[i - 1]) << "stage " << i + 1;
+    ASSERT_FALSE(f.bosses.empty());
+    EXPECT_EQ(f.bosses.front().frame, f.firstBossFrame);
+    EXPECT_EQ(f.bosses.size(), static_cast<std::size_t>(log.bossArrivals));
+    int killed = 0;
+    for (std::size_t i = 0; i < f.bosses.size(); ++i) {
+        const CAutoPilot::BossEncounter& met = f.bosses[i];
+        SCOPED_TRACE(i);
+        EXPECT_GE(met.stage, 1);
+        EXPECT_LE(met.stage, f.stage);
+        if (i + 1 < f.bosses.size()) {
+            EXPECT_NE(met.outcome, CAutoPilot::BOSS_FIGHTING) << "a later boss came, so this one ended";
+            EXPECT_GT(f.bosses[i + 1].frame, met.endFrame);
+        }
+        if (met.outcome != CAutoPilot::BOSS_FIGHTING) {
+            EXPECT_GT(met.endFrame, met.frame);
+        }
+        killed += met.outcome == CAutoPilot::BOSS_KILLED ? 1 : 0;
+    }
+    EXPECT_EQ(killed, f.bossesKilled);
     // The run paid out.
     EXPECT_GT(f.monstersKilled, 0);
     EXPECT_GT(f.articlesCollected, 0);

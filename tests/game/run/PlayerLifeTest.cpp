@@ -89,6 +89,50 @@ TEST_F(HeroTest, ProtectedHeroesIgnoreHits)
     }
 }
 
+TEST_F(HeroTest, AHitKeepsWhatItCameFromAndAnIgnoredOneChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CPlayer*, CMissile*)> collide;
+        CPlayer::HitCause cause;
+    };
+    const Case cases[] = {
+        {"monster", [this](CPlayer* p, CMissile*) { p->collideMonster(monsterAt(320, 60)); }, CPlayer::HIT_BY_MONSTER},
+        {"missile", [](CPlayer* p, CMissile* m) { p->collideMissile(m); }, CPlayer::HIT_BY_MISSILE},
+        {"boss bullet", [](CPlayer* p, CMissile*) { p->collideBullet(); }, CPlayer::HIT_BY_BOSS_BULLET},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The heroine has a spare life: the first hit counts and she revives, protected.
+        CPlayer* p = makeHero(ACTOR_WOMAN);
+        ASSERT_NE(p, nullptr);
+        zen::RefPtr<CMissile> missile = CMissile::create();
+        ASSERT_TRUE(missile);
+        display->addChild(missile);
+        EXPECT_EQ(p->getLastHitCause(), CPlayer::HIT_BY_NONE);
+        passStartProtection();
+        c.collide(p, missile);
+        EXPECT_EQ(p->getLastHitCause(), c.cause);
+        // A boss bullet (or, after it, a missile) that touches the revived, protected hero is
+        // not a hit and does not become the cause.
+        p->reviving();
+        if (c.cause == CPlayer::HIT_BY_BOSS_BULLET)
+            p->collideMissile(missile);
+        else
+            p->collideBullet();
+        EXPECT_EQ(p->getState(), ACTOR_STATE_NORMAL);
+        EXPECT_EQ(p->getLastHitCause(), c.cause);
+        // A hit from a plain call (no collision) has no cause of its own.
+        stepHero(120);
+        p->hit();
+        EXPECT_EQ(p->getState(), ACTOR_STATE_HIT);
+        EXPECT_EQ(p->getLastHitCause(), CPlayer::HIT_BY_NONE);
+        missile->removeFromParent();
+        p->removeFromParent();
+        hero = nullptr;
+    }
+}
+
 TEST_F(HeroTest, ReviveProtectionLastsOneAndAHalfSeconds)
 {
     CPlayer* p = makeHero();

@@ -26,3 +26,10 @@ if(TARGET zenith-run AND TARGET test_hosts_desktop)
   set_tests_properties(desktop_install PROPERTIES TIMEOUT 300
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endif()
+# A run played with the mouse in the real window (xdotool under Xvfb), recorded and replayed.
+if(TARGET zenith-run)
+  add_test(NAME desktop_replay_window
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay_window_test.sh $<TARGET_FILE:zenith-run> 20)
+  set_tests_properties(desktop_replay_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 COST 900
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endif()
