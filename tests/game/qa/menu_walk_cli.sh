@@ -1,6 +1,7 @@
 #!/bin/sh
 # The menu walk of the desktop executable, headless from a fresh folder: one line per screen, in
-# the order of the walk, then "menus walked: N scenes", exit status 0 and an archive saved.
+# the order of the walk, then "menus walked: N scenes", exit status 0 and an archive saved. Nothing
+# is drawn (the window test walks the same screens drawing every frame).
 #   menu_walk_cli.sh ZENITH_RUN
 set -eu
 exe="$1"
@@ -9,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 
 status=0
-"$exe" --headless --autoplay-menus --data-dir "$work/data" > "$work/out" 2> "$work/err" || status=$?
+"$exe" --headless --no-render --autoplay-menus --data-dir "$work/data" > "$work/out" 2> "$work/err" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "the walk exited with $status"; cat "$work/out" "$work/err"; exit 1
 fi
