@@ -493,21 +493,7 @@ void GlRenderer::pushClipRect(const Rect& worldRect)
     if (!inFrame_)
         return;
     flush();
-    // The same pixel rounding as the off-screen renderer, so both clip the same rows and columns.
-    Vec2 a = designToPixel(worldRect.origin);
-    Vec2 b = designToPixel(Vec2{worldRect.getMaxX(), worldRect.getMaxY()});
-    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) + 0.5f));
-    int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) + 0.5f));
-    int y0 = static_cast<int>(std::floor(std::min(a.y, b.y) + 0.5f));
-    int y1 = static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f));
-    if (!clips_.empty()) {
-        const ClipState& top = clips_.back();
-        x0 = std::max(x0, top.x);
-        y0 = std::max(y0, top.y);
-        x1 = std::min(x1, top.x + top.w);
-        y1 = std::min(y1, top.y + top.h);
-    }
-    clips_.push_back(ClipState{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)});
+    clips_.push_back(clipInPixels(worldRect, clips_.empty() ? nullptr : &clips_.back()));
     applyClip();
 }
 
@@ -527,7 +513,7 @@ void GlRenderer::applyClip()
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const ClipState& c = clips_.back();
+    const PixelClip& c = clips_.back();
     clipEmpty_ = c.w <= 0 || c.h <= 0;
     if (clipEmpty_)
         return;

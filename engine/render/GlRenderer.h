@@ -79,10 +79,6 @@ private:
         float u, v;
         uint8_t r, g, b, a;
     };
-    struct ClipState {
-        int x = 0, y = 0, w = 0, h = 0; // frame pixels, rows from the top
-    };
-
     bool ensureGl();
     uint32_t textureFor(const TextureView& view, bool& cutForWrap);
     void applyParams(TextureEntry& e, const TextureParams& params);
@@ -109,7 +105,7 @@ private:
     BlendFunc batchBlend_;
     std::vector<GlVertex> vertices_;
     std::vector<uint16_t> indices_;
-    std::vector<ClipState> clips_;
+    std::vector<PixelClip> clips_;
     bool clipEmpty_ = false;
     bool inFrame_ = false;
     std::size_t drawCalls_ = 0, drawCallsLast_ = 0;

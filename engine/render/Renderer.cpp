@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zen {
@@ -49,6 +50,23 @@ uint64_t Renderer::newTextureId()
 {
     static uint64_t next = 0;
     return ++next;
+}
+
+Renderer::PixelClip Renderer::clipInPixels(const Rect& worldRect, const PixelClip* outer) const
+{
+    const Vec2 a = designToPixel(worldRect.origin);
+    const Vec2 b = designToPixel(Vec2{worldRect.getMaxX(), worldRect.getMaxY()});
+    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) + 0.5f));
+    int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) + 0.5f));
+    int y0 = static_cast<int>(std::floor(std::min(a.y, b.y) + 0.5f));
+    int y1 = static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f));
+    if (outer) {
+        x0 = std::max(x0, outer->x);
+        y0 = std::max(y0, outer->y);
+        x1 = std::min(x1, outer->x + outer->w);
+        y1 = std::min(y1, outer->y + outer->h);
+    }
+    return PixelClip{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
 } // namespace zen

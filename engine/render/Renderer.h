@@ -148,6 +148,15 @@ public:
     static uint64_t newTextureId();
 
 protected:
+    /// A clip in target pixels: x right, y down from the top row.
+    struct PixelClip {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    /// `worldRect` (design units, world space) in target pixels, rounded to the nearest pixel edge
+    /// as every backend rounds its clips (so they all clip the same rows and columns), and cut to
+    /// `outer` when one is given. Never negative in size.
+    PixelClip clipInPixels(const Rect& worldRect, const PixelClip* outer) const;
+
     int frameWidth_ = 640;
     int frameHeight_ = 960;
     float scaleX_ = 1.f;

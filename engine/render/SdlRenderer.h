@@ -70,10 +70,6 @@ private:
         TextureParams params;
         bool paramsSet = false;
     };
-    struct ClipState {
-        int x = 0, y = 0, w = 0, h = 0; // pixels
-    };
-
     SdlRenderer();
     bool probeCustomBlend();
     SDL_Texture* textureFor(const TextureView& view);
@@ -97,7 +93,7 @@ private:
     int batchBlend_ = -1;
     struct Batch;
     std::unique_ptr<Batch> batch_; // vertices and indices waiting for SDL_RenderGeometry
-    std::vector<ClipState> clips_;
+    std::vector<PixelClip> clips_;
     bool clipEmpty_ = false;
     std::size_t submissions_ = 0, submissionsLast_ = 0;
     QuadPieces pieces_;
