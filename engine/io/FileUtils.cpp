@@ -57,6 +57,7 @@ FileUtils& FileUtils::instance()
 void FileUtils::setAssetRoot(const std::string& dir)
 {
     assetRoot_ = withSlash(dir);
+    ++searchGeneration_;
 }
 
 void FileUtils::addSearchPath(const std::string& dir)
@@ -66,11 +67,13 @@ void FileUtils::addSearchPath(const std::string& dir)
         return;
     }
     searchPaths_.push_back(withSlash(dir));
+    ++searchGeneration_;
 }
 
 void FileUtils::clearSearchPaths()
 {
     searchPaths_.clear();
+    ++searchGeneration_;
 }
 
 bool FileUtils::setWritablePath(const std::string& dir)

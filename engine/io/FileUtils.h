@@ -2,6 +2,7 @@
 // Where the game's files are: a read-only asset root with extra search folders,
 // and one writable folder for saves. Used from the main thread only.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     void clearSearchPaths();
     /// Folders searched after the root, in search order, each ending with '/'.
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    /// A number that changes whenever the root or the search folders change (names may then resolve anew).
+    std::uint64_t getSearchGeneration() const { return searchGeneration_; }
 
     /// Makes `dir` the writable folder, creating it if missing; "" means no writable folder.
     /// Returns false (and leaves no writable folder) when it cannot be created.
@@ -64,6 +67,7 @@ public:
 private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
+    std::uint64_t searchGeneration_ = 0;
     std::string writablePath_;
     bool writableChosen_ = false;
 };

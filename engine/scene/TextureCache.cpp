@@ -10,21 +10,40 @@ TextureCache& TextureCache::instance()
     return cache;
 }
 
-std::string TextureCache::keyFor(const std::string& name) const
+std::string TextureCache::keyFor(std::string_view name) const
 {
-    return FileUtils::instance().fullPathForFilename(name);
+    return FileUtils::instance().fullPathForFilename(std::string(name));
 }
 
-Texture2D* TextureCache::addImage(const std::string& name)
+Texture2D* TextureCache::knownName(std::string_view name) const
 {
-    std::string key = keyFor(name);
-    auto it = textures_.find(key);
-    if (it != textures_.end())
-        return it->second.get();
-    Texture2D* t = Texture2D::createWithFile(key);
-    if (!t)
+    const std::uint64_t generation = FileUtils::instance().getSearchGeneration();
+    if (generation != namesGeneration_) {
+        names_.clear();
+        namesGeneration_ = generation;
         return nullptr;
-    textures_.emplace(key, t);
+    }
+    auto it = names_.find(name);
+    return it == names_.end() ? nullptr : it->second;
+}
+
+Texture2D* TextureCache::addImage(std::string_view name)
+{
+    if (Texture2D* known = knownName(name))
+        return known;
+    // Resolving a name costs a string and a few file look-ups: done once per name.
+    std::string key = keyFor(name);
+    Texture2D* t = nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        t = it->second.get();
+    } else {
+        t = Texture2D::createWithFile(key);
+        if (!t)
+            return nullptr;
+        textures_.emplace(key, t);
+    }
+    names_.emplace(std::string(name), t);
     return t;
 }
 
@@ -33,20 +52,26 @@ Texture2D* TextureCache::addImage(const std::string& key, Image image)
     Texture2D* t = Texture2D::createWithImage(std::move(image));
     if (!t)
         return nullptr;
+    // A name may have pointed at the texture this one replaces.
+    names_.clear();
     textures_[key] = t;
     return t;
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& name) const
+Texture2D* TextureCache::getTextureForKey(std::string_view name) const
 {
     auto it = textures_.find(name);
-    if (it == textures_.end())
-        it = textures_.find(keyFor(name));
+    if (it != textures_.end())
+        return it->second.get();
+    if (Texture2D* known = knownName(name))
+        return known;
+    it = textures_.find(keyFor(name));
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::removeTexture(Texture2D* texture)
 {
+    names_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.get() == texture)
             it = textures_.erase(it);
@@ -57,12 +82,14 @@ void TextureCache::removeTexture(Texture2D* texture)
 
 void TextureCache::removeTextureForKey(const std::string& name)
 {
+    names_.clear();
     if (textures_.erase(name) == 0)
         textures_.erase(keyFor(name));
 }
 
 void TextureCache::removeUnusedTextures()
 {
+    names_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1)
             it = textures_.erase(it);
@@ -73,6 +100,7 @@ void TextureCache::removeUnusedTextures()
 
 void TextureCache::removeAllTextures()
 {
+    names_.clear();
     textures_.clear();
 }
 

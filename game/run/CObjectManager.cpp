@@ -719,13 +719,18 @@ CBossBullet* CObjectManager::newBossBullet()
     if (!bullet) {
         return nullptr;
     }
+    attachBossBullet(bullet);
+    return bullet;
+}
+
+void CObjectManager::attachBossBullet(CBossBullet* bullet)
+{
     if (CPhysicsWorld* world = getPhysicsWorld()) {
         attachBody(bullet, world->createBossBulletBody(bullet));
     }
     if (CDisplayLayer* display = getDisplay()) {
         display->addBossBullet(bullet);
     }
-    return bullet;
 }
 
 CMissile* CObjectManager::launchMissile(float x, bool countable)

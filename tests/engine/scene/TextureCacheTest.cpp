@@ -57,6 +57,31 @@ TEST_F(TextureCacheTest, RemovedTexturesLiveOnWhileHeldAndComeBackFresh)
     EXPECT_EQ(TextureCache::instance().size(), 0u);
 }
 
+TEST_F(TextureCacheTest, ANameResolvesAnewOnceTheFoldersChange)
+{
+    // The cache remembers names as given; a new root or search folder may point them at another file.
+    picture("a.png", Image(2, 2, kRed));
+    TempDir other;
+    writePng(other.file("a.png"), Image(5, 1, kBlue));
+    writePng(other.file("b.png"), Image(3, 3, kBlue));
+    Texture2D* first = TextureCache::instance().addImage("a.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(TextureCache::instance().addImage("b.png"), nullptr);
+
+    FileUtils::instance().addSearchPath(other.path());
+    EXPECT_EQ(TextureCache::instance().addImage("a.png"), first); // the root still comes first
+    Texture2D* b = TextureCache::instance().addImage("b.png");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->getPixelWidth(), 3);
+
+    FileUtils::instance().setAssetRoot(other.path());
+    Texture2D* moved = TextureCache::instance().addImage("a.png");
+    ASSERT_TRUE(moved);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved->getPixelWidth(), 5);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("a.png"), moved);
+}
+
 TEST_F(TextureCacheTest, PurgingDropsOnlyTexturesNobodyElseHolds)
 {
     picture("kept.png", Image(1, 1, kRed));
