@@ -1,4 +1,5 @@
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/FramePacer.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -193,15 +194,13 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
 
 void DesktopHost::pace(uint64_t frameStart)
 {
-    // Sleep away what is left of the frame interval (vsync may already have taken most of it).
+    // Sleep away what is left of the frame interval (vsync may already have taken most of it): a
+    // kernel sleep to the deadline, never a spin on the clock.
     const double interval = Director::getInstance()->getAnimationInterval();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-    double left = interval - spent;
-    if (left > 0.002)
-        SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-    while (static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq < interval)
-        ;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+    const std::int64_t now = FramePacer::nowNs();
+    FramePacer::waitForNextFrame(now - static_cast<std::int64_t>(spent * 1e9), interval);
 }
 
 bool DesktopHost::saveScreenshot()
