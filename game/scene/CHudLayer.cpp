@@ -203,23 +203,15 @@ void CHudLayer::stepPrompts()
     head->setTag(kNoticeAnimating);
     const float y = head->getPositionY();
     const float w = CDisplay::width;
-    Notice* notice = noticeOf(head);
-    if (notice && notice->show && notice->showY == y) {
-        head->runAction(notice->show.get());
-        return;
-    }
-    zen::Action* show = zen::Sequence::create(
+    // The notice's animation is made anew: its callback retains this layer, so a kept copy would
+    // keep the layer alive for ever.
+    head->runAction(zen::Sequence::create(
         zen::Spawn::create(zen::FadeTo::create(0.2f, 255),
                            zen::EaseBackOut::create(zen::MoveTo::create(0.2f, {CDisplay::cx + 0.15f * w, y}))),
         zen::CallFuncN::create(this, &CHudLayer::onPromptFadedIn), zen::DelayTime::create(0.5f),
         zen::Spawn::create(zen::FadeOut::create(0.2f),
                            zen::EaseBackIn::create(zen::MoveTo::create(0.2f, {CDisplay::cx + 0.2f * w, y}))),
-        zen::RemoveSelf::create());
-    if (notice) {
-        notice->show = show;
-        notice->showY = y;
-    }
-    head->runAction(show);
+        zen::RemoveSelf::create()));
 }
 
 CHudLayer::Notice* CHudLayer::freeNotice(int mark)
@@ -233,14 +225,6 @@ CHudLayer::Notice* CHudLayer::freeNotice(int mark)
         if (!queued)
             return &notice;
     }
-    return nullptr;
-}
-
-CHudLayer::Notice* CHudLayer::noticeOf(const zen::Sprite* sprite)
-{
-    for (Notice& notice : m_vNotices)
-        if (notice.sprite.get() == sprite)
-            return &notice;
     return nullptr;
 }
 
@@ -301,7 +285,7 @@ void CHudLayer::propConsumePrompt(PropUseTipMark mark)
         notice = zen::Sprite::createWithSpriteFrameName(name);
         if (!notice)
             return;
-        m_vNotices.push_back(Notice{notice, static_cast<int>(mark), nullptr, 0});
+        m_vNotices.push_back(Notice{notice, static_cast<int>(mark)});
     }
     notice->setPosition(CDisplay::cx + 0.2f * CDisplay::width, CDisplay::bottom + 0.3f * CDisplay::height);
     notice->setOpacity(150);

@@ -20,8 +20,7 @@ void FramePacer::sleepUntil(std::int64_t deadlineNs)
     deadline.tv_sec = static_cast<time_t>(deadlineNs / 1'000'000'000);
     deadline.tv_nsec = static_cast<long>(deadlineNs % 1'000'000'000);
     // An absolute deadline survives signals: the sleep simply goes on to the same moment.
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
 }
 
 void FramePacer::waitForNextFrame(std::int64_t frameStartNs, double intervalSeconds)
