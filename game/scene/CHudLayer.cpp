@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBackIn.h"
 #include "engine/actions/EaseBackOut.h"
@@ -16,6 +15,7 @@
 #include "engine/actions/ProgressActions.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/SetTag.h"
 #include "engine/actions/Show.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
@@ -203,15 +203,25 @@ void CHudLayer::stepPrompts()
     head->setTag(kNoticeAnimating);
     const float y = head->getPositionY();
     const float w = CDisplay::width;
-    // The notice's animation is made anew: its callback retains this layer, so a kept copy would
-    // keep the layer alive for ever.
-    head->runAction(zen::Sequence::create(
+    Notice* notice = noticeOf(head);
+    if (notice && notice->show && notice->showY == y) {
+        head->runAction(notice->show.get());
+        return;
+    }
+    // The fade-in marks the notice by its tag rather than through a callback on this layer: the
+    // animation is kept with the notice, and a callback would make it hold the layer for ever.
+    zen::Action* show = zen::Sequence::create(
         zen::Spawn::create(zen::FadeTo::create(0.2f, 255),
                            zen::EaseBackOut::create(zen::MoveTo::create(0.2f, {CDisplay::cx + 0.15f * w, y}))),
-        zen::CallFuncN::create(this, &CHudLayer::onPromptFadedIn), zen::DelayTime::create(0.5f),
+        zen::SetTag::create(kNoticeFadedIn), zen::DelayTime::create(0.5f),
         zen::Spawn::create(zen::FadeOut::create(0.2f),
                            zen::EaseBackIn::create(zen::MoveTo::create(0.2f, {CDisplay::cx + 0.2f * w, y}))),
-        zen::RemoveSelf::create()));
+        zen::RemoveSelf::create());
+    if (notice) {
+        notice->show = show;
+        notice->showY = y;
+    }
+    head->runAction(show);
 }
 
 CHudLayer::Notice* CHudLayer::freeNotice(int mark)
@@ -228,10 +238,12 @@ CHudLayer::Notice* CHudLayer::freeNotice(int mark)
     return nullptr;
 }
 
-void CHudLayer::onPromptFadedIn(zen::Node* notice)
+CHudLayer::Notice* CHudLayer::noticeOf(const zen::Sprite* sprite)
 {
-    if (notice)
-        notice->setTag(kNoticeFadedIn);
+    for (Notice& notice : m_vNotices)
+        if (notice.sprite.get() == sprite)
+            return &notice;
+    return nullptr;
 }
 
 void CHudLayer::onPause(zen::Ref*)
@@ -285,7 +297,7 @@ void CHudLayer::propConsumePrompt(PropUseTipMark mark)
         notice = zen::Sprite::createWithSpriteFrameName(name);
         if (!notice)
             return;
-        m_vNotices.push_back(Notice{notice, static_cast<int>(mark)});
+        m_vNotices.push_back(Notice{notice, static_cast<int>(mark), nullptr, 0});
     }
     notice->setPosition(CDisplay::cx + 0.2f * CDisplay::width, CDisplay::bottom + 0.3f * CDisplay::height);
     notice->setOpacity(150);

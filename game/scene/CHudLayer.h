@@ -72,16 +72,18 @@ private:
     void layoutPropBars();
     /// Advances the prompt queue.
     void stepPrompts();
-    /// Marks a notice as faded in (called from its animation).
-    void onPromptFadedIn(zen::Node* notice);
-
-    /// A prop-use notice kept for reuse, so a prompt makes no new sprite once its kind has been shown.
+    /// A prop-use notice kept for reuse with its animation, so a prompt allocates nothing once
+    /// each kind has been shown.
     struct Notice {
         zen::RefPtr<zen::Sprite> sprite;
-        int mark = 0; ///< PropUseTipMark shown
+        int mark = 0;                  ///< PropUseTipMark shown
+        zen::RefPtr<zen::Action> show; ///< fade in, wait, fade out, remove; built on first show
+        float showY = 0;               ///< height the animation was built for
     };
     /// A kept notice of `mark` that is neither shown nor queued, or null.
     Notice* freeNotice(int mark);
+    /// The kept notice of `sprite`, or null.
+    Notice* noticeOf(const zen::Sprite* sprite);
     /// The fill of a prop bar with the duration it was built for, reused while the duration stays.
     struct BarFill {
         zen::RefPtr<zen::Action> action;

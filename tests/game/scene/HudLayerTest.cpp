@@ -285,6 +285,20 @@ TEST_F(HudLayerTest, ANoticeThatHasGoneComesBackWithItsWholeCourse)
     EXPECT_TRUE(hud->getPromptQueue().empty());
 }
 
+TEST_F(HudLayerTest, KeptNoticeAnimationsDoNotHoldTheLayer)
+{
+    // Each notice keeps its animation for the next showing; were the layer among what that
+    // animation holds, the layer and its notices would never be freed.
+    const unsigned before = hud->getReferenceCount();
+    hud->propConsumePrompt(PROP_TIP_SKILL);
+    hud->propConsumePrompt(PROP_TIP_SLOW);
+    hudRun(0.1f);
+    EXPECT_EQ(hud->getReferenceCount(), before) << "while shown";
+    hudRun(3.f);
+    ASSERT_TRUE(hud->getPromptQueue().empty());
+    EXPECT_EQ(hud->getReferenceCount(), before) << "once gone";
+}
+
 TEST_F(HudLayerTest, ABarRenewedWithAnotherDurationFillsOverTheNewOne)
 {
     zen::ProgressTimer* score = hud->getPropBar(PROP_PROG_DOUBLE_SCORE);
