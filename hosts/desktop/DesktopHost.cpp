@@ -1,5 +1,4 @@
 #include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/FramePacer.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -195,12 +194,11 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
 void DesktopHost::pace(uint64_t frameStart)
 {
     // Sleep away what is left of the frame interval (vsync may already have taken most of it): a
-    // kernel sleep to the deadline, never a spin on the clock.
+    // kernel sleep to the frame's place in the schedule, never a spin on the clock.
     const double interval = Director::getInstance()->getAnimationInterval();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-    const std::int64_t now = FramePacer::nowNs();
-    FramePacer::waitForNextFrame(now - static_cast<std::int64_t>(spent * 1e9), interval);
+    pacer_.waitForNextFrame(pacer_.nowNs() - static_cast<std::int64_t>(spent * 1e9), interval);
 }
 
 bool DesktopHost::saveScreenshot()

@@ -3,6 +3,7 @@
 
 #include "engine/base/Geometry.h"
 #include "hosts/desktop/AppDelegate.h"
+#include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/HostArguments.h"
 
 #include <SDL.h>
@@ -58,6 +59,7 @@ private:
     bool background_ = false;
     bool mouseDown_ = false;
     long frames_ = 0;
+    FramePacer pacer_; // window frames only
 };
 
 } // namespace zen
