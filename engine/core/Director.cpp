@@ -6,6 +6,7 @@
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -31,7 +32,8 @@ Director* Director::getInstance()
 
 Director::Director()
     : scheduler_(makeService<Scheduler>()), actionManager_(makeService<ActionManager>()),
-      touchDispatcher_(makeService<TouchDispatcher>()), keypadDispatcher_(makeService<KeypadDispatcher>())
+      touchDispatcher_(makeService<TouchDispatcher>()), keypadDispatcher_(makeService<KeypadDispatcher>()),
+      frameNow_(std::make_unique<FrameRecord>()), frameBefore_(std::make_unique<FrameRecord>())
 {
     scheduler_->scheduleUpdate(actionManager_.get(), toSelSchedule(&ActionManager::update), Scheduler::kPrioritySystem,
                                false);
@@ -75,6 +77,7 @@ void Director::applyGeometryToRenderer()
 {
     if (!renderer_)
         return;
+    redrawNeeded_ = true; // the same drawing lands on other pixels
     renderer_->setFrameSize(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
     renderer_->setDesignTransform(scale_, scale_, Vec2{-visibleOrigin_.x * scale_, -visibleOrigin_.y * scale_});
 }
@@ -132,16 +135,40 @@ void Director::stepFrame(float dt)
         scheduler_->update(dt);
         if (nextScene_)
             swapToNextScene();
-        if (renderer_) {
-            renderer_->beginFrame();
-            if (running_)
-                running_->visit(*renderer_, AffineTransform::identity());
-            renderer_->endFrame();
-        }
+        if (renderer_)
+            drawFrame();
         ++totalFrames_;
     }
     // Drained even while stopped, so objects made by host callbacks do not pile up.
     AutoreleasePool::instance().drain();
+}
+
+void Director::drawFrame()
+{
+    if (!renderer_->keepsUndrawnFrame()) {
+        renderer_->beginFrame();
+        if (running_)
+            running_->visit(*renderer_, AffineTransform::identity());
+        renderer_->endFrame();
+        ++framesDrawn_;
+        redrawNeeded_ = true; // the next frame that may be skipped compares with nothing
+        return;
+    }
+    // The visit is recorded, not drawn: a frame exactly like the one on show is not drawn again.
+    // Comparing what is drawn, rather than trusting every change to flag itself, means no setter,
+    // action or callback can leave a stale picture behind.
+    FrameRecord& now = *frameNow_;
+    now.setClearColor(renderer_->getClearColor());
+    now.beginFrame();
+    if (running_)
+        running_->visit(now, AffineTransform::identity());
+    now.endFrame();
+    if (redrawNeeded_ || !now.sameDrawingAs(*frameBefore_)) {
+        now.replayInto(*renderer_);
+        ++framesDrawn_;
+        redrawNeeded_ = false;
+    }
+    frameNow_.swap(frameBefore_);
 }
 
 // ---- scenes ---------------------------------------------------------------------------------------
@@ -258,6 +285,7 @@ void Director::takeDownScenes()
 void Director::setRenderer(Renderer* renderer)
 {
     renderer_ = renderer;
+    redrawNeeded_ = true;
     applyGeometryToRenderer();
 }
 
@@ -284,6 +312,8 @@ void Director::reset()
     nextDeltaZero_ = false;
     deltaTime_ = 0.f;
     totalFrames_ = 0;
+    framesDrawn_ = 0;
+    redrawNeeded_ = true;
     cleanupOnSwap_ = true;
 }
 

@@ -44,6 +44,10 @@ public:
     void setFrameSize(int width, int height) override;
     void forgetTexture(uint64_t id) override;
 
+    /// The window keeps what was presented last and the off-screen surface what was drawn last; a
+    /// capture waiting for the next frame wants that frame drawn.
+    bool keepsUndrawnFrame() const override { return !captureRequested_; }
+
     /// True when drawing into an off-screen surface.
     bool isOffscreen() const { return surface_ != nullptr; }
     /// True when the backend accepts custom blend modes (else built-in modes stand in).

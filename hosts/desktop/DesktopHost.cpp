@@ -124,6 +124,10 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
         case SDL_WINDOWEVENT_RESIZED:
             updateFrameSize();
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Uncovered: what was shown may be gone, so the next frame is drawn even if unchanged.
+            d->setNeedsRedraw();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             if (!background_) {
