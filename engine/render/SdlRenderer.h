@@ -73,6 +73,7 @@ private:
         int width = 0, height = 0;
         TextureParams params;
         bool paramsSet = false;
+        bool opaque = false; // every texel's alpha is 255 (found at upload)
     };
     struct ClipState {
         int x = 0, y = 0, w = 0, h = 0; // pixels
@@ -80,8 +81,15 @@ private:
 
     SdlRenderer();
     bool probeCustomBlend();
-    SDL_Texture* textureFor(const TextureView& view);
+    SDL_Texture* textureFor(const TextureView& view, TextureEntry** entry = nullptr);
     int blendModeFor(const BlendFunc& blend) const;
+    /// The blend mode of a quad of `entry`: no blending for an opaque picture drawn fully opaque
+    /// with a function that then copies it anyway.
+    int quadBlendMode(const TextureEntry& entry, const Quad& quad, const BlendFunc& blend) const;
+    /// True when `quad` (design units) covers every pixel of the target, sides along its edges.
+    bool coversFrame(const Quad& quad) const;
+    /// Clears the target if the frame's clear is still to be done.
+    void clearIfPending();
     void batchFor(SDL_Texture* texture, int blendMode);
     void appendQuad(const Quad& q);
     void flush();
@@ -92,6 +100,7 @@ private:
     SDL_Surface* surface_ = nullptr; // off-screen target, else null
     bool customBlend_ = false;
     bool captureRequested_ = false;
+    bool clearPending_ = false; // beginFrame's clear, put off until the first drawing needs it
     std::unique_ptr<Image> captured_;
     std::unordered_map<uint64_t, TextureEntry> textures_;
     int maxTextureWidth_ = 0, maxTextureHeight_ = 0;
