@@ -24,7 +24,9 @@
 #include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/run/CArticle.h"
 #include "game/run/CBoss.h"
 #include "game/run/CBossBullet.h"
@@ -76,6 +78,14 @@ int clampResult(double value)
 }
 
 /// The sheets the run loads besides the pets' own.
+// Loose pictures that a run shows only after a while: the frozen mark, the floating score digits,
+// the warnings, the boss's warning, death line and score digits.
+constexpr const char* kRunPictures[] = {
+    "game/effect/frozen.png",         "game/ui/score_num_mult.png",        "game/ui/score_num.png",
+    "game/effect/warn_line.png",      "game/effect/warn_mark.png",         "game/effect/boss_warning_back.png",
+    "game/effect/boss_warning_lv.png", "game/effect/boss/line.png",        "game/ui/boss_score.png",
+};
+
 constexpr const char* kRunSheets[] = {
     "game/monster/monster.plist",
     "game/monster/missile.plist",
@@ -215,6 +225,14 @@ void CObjectManager::loadResource()
     }
     for (const char* sheet : kRunSheets) {
         frames.addSpriteFramesWithFile(sheet);
+    }
+    // Decoded with the sheets, so that no frame of the run stops to read a picture file (each
+    // such frame took well over a millisecond); the texture cache keeps them from then on.
+    zen::FileUtils& files = zen::FileUtils::instance();
+    for (const char* picture : kRunPictures) {
+        if (files.isFileExist(picture)) {
+            zen::TextureCache::instance().addImage(picture);
+        }
     }
 
     zen::AnimationCache& animations = zen::AnimationCache::instance();
