@@ -81,9 +81,9 @@ int clampResult(double value)
 // Loose pictures that a run shows only after a while: the frozen mark, the floating score digits,
 // the warnings, the boss's warning, death line and score digits.
 constexpr const char* kRunPictures[] = {
-    "game/effect/frozen.png",         "game/ui/score_num_mult.png",        "game/ui/score_num.png",
-    "game/effect/warn_line.png",      "game/effect/warn_mark.png",         "game/effect/boss_warning_back.png",
-    "game/effect/boss_warning_lv.png", "game/effect/boss/line.png",        "game/ui/boss_score.png",
+    "game/effect/frozen.png",          "game/ui/score_num_mult.png", "game/ui/score_num.png",
+    "game/effect/warn_line.png",       "game/effect/warn_mark.png",  "game/effect/boss_warning_back.png",
+    "game/effect/boss_warning_lv.png", "game/effect/boss/line.png",  "game/ui/boss_score.png",
 };
 
 constexpr const char* kRunSheets[] = {
