@@ -430,7 +430,8 @@ TEST_F(OffscreenTest, AFrameIsClearedUnlessAnOpaquePictureCoversAllOfIt)
         {"faded", Image(4, 4, kRed), rectQuad(0, 0, 64, 64, 0, 0, 1, 1, Color4B{255, 255, 255, 128}),
          BlendFunc::normal(), false, Color4B{128, 0, 127, 255}},
         {"one_clear_texel", withHole, rectQuad(0, 0, 64, 64), BlendFunc::normal(), false, kRed},
-        {"additive", Image(4, 4, kRed), rectQuad(0, 0, 64, 64), BlendFunc::additive(), false, Color4B{255, 0, 255, 255}},
+        {"additive", Image(4, 4, kRed), rectQuad(0, 0, 64, 64), BlendFunc::additive(), false,
+         Color4B{255, 0, 255, 255}},
         {"clipped", Image(4, 4, kRed), rectQuad(0, 0, 64, 64), BlendFunc::normal(), true, blue},
     };
     for (const Case& c : cases) {
