@@ -2,6 +2,10 @@
 
 #include "engine/io/FileUtils.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace zen {
 
 TextureCache& TextureCache::instance()
@@ -45,6 +49,52 @@ Texture2D* TextureCache::addImage(std::string_view name)
     }
     names_.emplace(std::string(name), t);
     return t;
+}
+
+std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
+{
+    // Names are resolved and files found here; only the decoding runs on the workers, which touch
+    // nothing but their own pictures (no cache, no log).
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        std::string key = keyFor(name);
+        if (textures_.count(key) == 0 && std::find(keys.begin(), keys.end(), key) == keys.end() &&
+            FileUtils::instance().isFileExist(key))
+            keys.push_back(std::move(key));
+    }
+    if (keys.empty())
+        return 0;
+    Image::startDecoding();
+    std::vector<Image> images(keys.size());
+    std::vector<char> decoded(keys.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t i = next++; i < keys.size(); i = next++)
+            decoded[i] = images[i].loadFileQuietly(keys[i]) ? 1 : 0;
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({keys.size() - 1, cores - 1, 3});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+
+    std::size_t entered = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!decoded[i])
+            continue;
+        if (Texture2D* t = Texture2D::createWithDecodedFile(std::move(images[i]), keys[i])) {
+            textures_.emplace(keys[i], t);
+            ++entered;
+        }
+    }
+    return entered;
 }
 
 Texture2D* TextureCache::addImage(const std::string& key, Image image)

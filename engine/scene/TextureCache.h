@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace zen {
 
@@ -24,6 +25,10 @@ public:
     /// The texture of the picture file `name` (resolved through FileUtils), decoded on first use;
     /// null (logged) when the file cannot be read.
     Texture2D* addImage(std::string_view name);
+    /// Decodes those picture files of `names` that are not cached yet, several at once on worker
+    /// threads, and enters them as addImage would; the number entered. A file that cannot be read
+    /// is left out without a word (addImage reports it when it is asked for).
+    std::size_t preloadImages(const std::vector<std::string>& names);
     /// Enters `image` under `key` (a made-up name; replaces an earlier texture of that key).
     Texture2D* addImage(const std::string& key, Image image);
     /// The cached texture of `name`, or null; never loads.

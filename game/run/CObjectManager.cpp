@@ -15,6 +15,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 #include <box2d/box2d.h>
 
@@ -217,6 +219,20 @@ const MonsterData* CObjectManager::getMonsterData(int id) const
 void CObjectManager::loadResource()
 {
     zen::SpriteFrameCache& frames = zen::SpriteFrameCache::instance();
+    // Every picture of the run's sheets and loose pictures is decoded first, several at once:
+    // decoding is most of the run's start-up. The sheets below then find theirs in the cache.
+    std::vector<std::string> pictures;
+    for (PetFollowType slot : {PET_FOLLOW_LEFT, PET_FOLLOW_RIGHT}) {
+        if (const std::string sheet = petSheet(slot); !sheet.empty()) {
+            pictures.push_back(frames.sheetPicture(sheet));
+        }
+    }
+    for (const char* sheet : kRunSheets) {
+        pictures.push_back(frames.sheetPicture(sheet));
+    }
+    pictures.insert(pictures.end(), std::begin(kRunPictures), std::end(kRunPictures));
+    zen::TextureCache::instance().preloadImages(pictures);
+
     for (PetFollowType slot : {PET_FOLLOW_LEFT, PET_FOLLOW_RIGHT}) {
         const std::string sheet = petSheet(slot);
         if (!sheet.empty()) {

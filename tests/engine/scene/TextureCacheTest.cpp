@@ -21,6 +21,41 @@ TEST_F(TextureCacheTest, DecodesOncePerPictureWhateverItIsCalled)
     EXPECT_EQ(TextureCache::instance().size(), 1u);
 }
 
+TEST_F(TextureCacheTest, PreloadingDecodesManyPicturesAtOnceAsAddingThemWould)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 9; ++i) {
+        Image img(i + 1, 2, kBlue);
+        img.setPixel(0, 0, Color4B{static_cast<uint8_t>(i * 20), 0, 0, 255});
+        names.push_back(picture("p/" + std::to_string(i) + ".png", img));
+    }
+    Texture2D* early = TextureCache::instance().addImage(names[4]);
+    ASSERT_TRUE(early);
+    names.push_back(names[2]);           // twice
+    names.push_back(dir.file(names[3])); // the same file by another name
+    names.push_back("p/missing.png");
+    names.push_back("");
+
+    LogCapture logs;
+    EXPECT_EQ(TextureCache::instance().preloadImages(names), 8u) << "nine files, one already cached";
+    EXPECT_TRUE(logs.lines.empty()) << "a missing file is left for addImage to report";
+    EXPECT_EQ(TextureCache::instance().size(), 9u);
+    EXPECT_EQ(TextureCache::instance().addImage(names[4]), early);
+    for (int i = 0; i < 9; ++i) {
+        Texture2D* t = TextureCache::instance().getTextureForKey(names[i]);
+        ASSERT_TRUE(t) << names[i];
+        EXPECT_EQ(t->getPixelWidth(), i + 1);
+        EXPECT_EQ(t->getImage().pixel(0, 0), (Color4B{static_cast<uint8_t>(i * 20), 0, 0, 255})) << names[i];
+        EXPECT_EQ(t->getImage().pixel(i, 1), kBlue);
+        EXPECT_EQ(t->getPath(), FileUtils::instance().fullPathForFilename(names[i]));
+        EXPECT_EQ(TextureCache::instance().addImage(names[i]), t) << "found, not decoded again";
+    }
+    EXPECT_EQ(TextureCache::instance().size(), 9u);
+    EXPECT_EQ(TextureCache::instance().addImage("p/missing.png"), nullptr);
+    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(TextureCache::instance().preloadImages(names), 0u) << "all there already";
+}
+
 TEST_F(TextureCacheTest, WebpPicturesLoadToo)
 {
     // SDL2_image writes no WebP, so the picture is a fixed 1 × 1 lossless file.
