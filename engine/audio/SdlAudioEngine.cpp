@@ -4,6 +4,8 @@
 #include "engine/io/FileUtils.h"
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,6 +22,15 @@ bool deviceTaken = false;
 int mixVolume(float volume)
 {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+// The game's sounds are Ogg files. SDL_mixer's readers of the other formats lose memory on damaged
+// files (a FLAC one keeps its whole decoding stream), so nothing but an Ogg file reaches the mixer.
+bool isOggFile(const std::string& fullPath)
+{
+    char magic[4] = {};
+    std::ifstream in(fullPath, std::ios::binary);
+    return in.read(magic, sizeof magic) && std::memcmp(magic, "OggS", sizeof magic) == 0;
 }
 
 } // namespace
@@ -104,7 +115,12 @@ bool SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop)
         _Mix_Music* music = music_;
         if (!music || path != musicPath_) {
             // Load before dropping the current piece, so a bad file leaves the music as it was.
-            music = Mix_LoadMUS(files_.fullPathForFilename(path).c_str());
+            const std::string fullPath = files_.fullPathForFilename(path);
+            if (!isOggFile(fullPath)) {
+                log("Cannot load the music \"%s\": it is not an Ogg file.", path.c_str());
+                return false;
+            }
+            music = Mix_LoadMUS(fullPath.c_str());
             if (!music) {
                 log("Cannot load the music \"%s\": %s.", path.c_str(), Mix_GetError());
                 return false;
@@ -183,7 +199,17 @@ Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& path)
     auto it = chunks_.find(path);
     if (it != chunks_.end())
         return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(files_.fullPathForFilename(path).c_str());
+    // The file is opened and closed here: on some damaged files SDL_mixer returns without closing a
+    // stream it was asked to close.
+    const std::string fullPath = files_.fullPathForFilename(path);
+    if (!isOggFile(fullPath)) {
+        log("Cannot load the effect \"%s\": it is not an Ogg file.", path.c_str());
+        return nullptr;
+    }
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file)
+        SDL_RWclose(file);
     if (!chunk) {
         log("Cannot load the effect \"%s\": %s.", path.c_str(), Mix_GetError());
         return nullptr;

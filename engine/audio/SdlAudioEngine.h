@@ -1,6 +1,7 @@
 #pragma once
-// Sound through SDL2_mixer (OGG music and effects). The device opens on first use; when it
-// cannot open, the engine logs once and carries on silently with the same state.
+// Sound through SDL2_mixer (OGG music and effects; files of other formats are refused). The device
+// opens on first use; when it cannot open, the engine logs once and carries on silently with the
+// same state.
 
 #include "engine/audio/AudioEngine.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace zen {
 
@@ -10,6 +11,14 @@ std::function<void(const std::string&)>& sink()
 {
     static std::function<void(const std::string&)> s;
     return s;
+}
+
+void emit(const char* line)
+{
+    if (sink())
+        sink()(line);
+    else
+        std::fprintf(stderr, "%s\n", line);
 }
 } // namespace
 
@@ -20,10 +29,18 @@ void log(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (sink())
-        sink()(buffer);
-    else
-        std::fprintf(stderr, "%s\n", buffer);
+    emit(buffer);
+}
+
+void logInfo(const char* format, ...)
+{
+    char buffer[1024] = "info: ";
+    const size_t prefix = std::strlen(buffer);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer + prefix, sizeof buffer - prefix, format, args);
+    va_end(args);
+    emit(buffer);
 }
 
 void setLogSink(std::function<void(const std::string&)> s)

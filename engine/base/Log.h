@@ -9,6 +9,9 @@ namespace zen {
 /// Writes one printf-formatted line (a newline is added) to the log.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+/// Writes one printf-formatted line that is news, not a problem: "info: " goes before it.
+void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 /// Replaces where log lines go (null restores stderr). Each call receives one line without newline.
 void setLogSink(std::function<void(const std::string&)> sink);
 

@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
@@ -52,24 +54,53 @@ void Director::setFrameSize(const Size& pixels)
     updateGeometry();
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy)
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
     if (width <= 0.f || height <= 0.f) {
         log("Ignoring a design resolution that is not positive.");
         return;
     }
     designSize_ = Size{width, height};
+    policy_ = policy;
+    relayout();
+}
+
+void Director::setHostResolutionPolicy(std::optional<ResolutionPolicy> policy)
+{
+    hostPolicy_ = policy;
+    relayout();
+}
+
+void Director::relayout()
+{
+    // The application lays its screens out in the visible rectangle of this moment (a tall frame
+    // gives more than the design height) and never again: later frames must keep all of it.
+    layoutHeight_ = designSize_.height;
     updateGeometry();
+    layoutHeight_ = std::max(designSize_.height, visibleSize_.height);
 }
 
 void Director::updateGeometry()
 {
     // Fixed width: the design width spans the frame; the frame shows all of itself, so the
     // visible height follows its aspect ratio and the design rectangle is centred in it.
-    scale_ = frameSize_.width / designSize_.width;
-    visibleSize_ = Size{frameSize_.width / scale_, frameSize_.height / scale_};
-    visibleOrigin_ = Vec2{(designSize_.width - visibleSize_.width) * 0.5f,
-                          (designSize_.height - visibleSize_.height) * 0.5f};
+    const float byWidth = frameSize_.width / designSize_.width;
+    const float byHeight = frameSize_.height / layoutHeight_;
+    if (getResolutionPolicy() == ResolutionPolicy::WholeHeight && byHeight < byWidth) {
+        // A frame wider than the laid-out rectangle: the height decides the scale and that
+        // rectangle is all that shows, centred between two bars (frame pixels are whole, bars need
+        // not be).
+        scale_ = byHeight;
+        visibleSize_ = Size{designSize_.width, layoutHeight_};
+        visibleOrigin_ = Vec2{0.f, (designSize_.height - layoutHeight_) * 0.5f};
+        barWidth_ = (frameSize_.width - designSize_.width * scale_) * 0.5f;
+    } else {
+        scale_ = byWidth;
+        visibleSize_ = Size{frameSize_.width / scale_, frameSize_.height / scale_};
+        visibleOrigin_ = Vec2{(designSize_.width - visibleSize_.width) * 0.5f,
+                              (designSize_.height - visibleSize_.height) * 0.5f};
+        barWidth_ = 0.f;
+    }
     applyGeometryToRenderer();
 }
 
@@ -79,17 +110,20 @@ void Director::applyGeometryToRenderer()
         return;
     redrawNeeded_ = true; // the same drawing lands on other pixels
     renderer_->setFrameSize(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
-    renderer_->setDesignTransform(scale_, scale_, Vec2{-visibleOrigin_.x * scale_, -visibleOrigin_.y * scale_});
+    renderer_->setDesignTransform(scale_, scale_,
+                                  Vec2{barWidth_ - visibleOrigin_.x * scale_, -visibleOrigin_.y * scale_});
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& pixel) const
 {
-    return Vec2{pixel.x / scale_ + visibleOrigin_.x, (frameSize_.height - pixel.y) / scale_ + visibleOrigin_.y};
+    return Vec2{(pixel.x - barWidth_) / scale_ + visibleOrigin_.x,
+                (frameSize_.height - pixel.y) / scale_ + visibleOrigin_.y};
 }
 
 Vec2 Director::convertDesignToFrame(const Vec2& design) const
 {
-    return Vec2{(design.x - visibleOrigin_.x) * scale_, frameSize_.height - (design.y - visibleOrigin_.y) * scale_};
+    return Vec2{barWidth_ + (design.x - visibleOrigin_.x) * scale_,
+                frameSize_.height - (design.y - visibleOrigin_.y) * scale_};
 }
 
 // ---- frame loop ----------------------------------------------------------------------------------
@@ -147,8 +181,7 @@ void Director::drawFrame()
 {
     if (!renderer_->keepsUndrawnFrame()) {
         renderer_->beginFrame();
-        if (running_)
-            running_->visit(*renderer_, AffineTransform::identity());
+        drawRunningScene(*renderer_);
         renderer_->endFrame();
         ++framesDrawn_;
         redrawNeeded_ = true; // the next frame that may be skipped compares with nothing
@@ -160,8 +193,7 @@ void Director::drawFrame()
     FrameRecord& now = *frameNow_;
     now.setClearColor(renderer_->getClearColor());
     now.beginFrame();
-    if (running_)
-        running_->visit(now, AffineTransform::identity());
+    drawRunningScene(now);
     now.endFrame();
     if (redrawNeeded_ || !now.sameDrawingAs(*frameBefore_)) {
         now.replayInto(*renderer_);
@@ -169,6 +201,19 @@ void Director::drawFrame()
         redrawNeeded_ = false;
     }
     frameNow_.swap(frameBefore_);
+}
+
+void Director::drawRunningScene(Renderer& renderer)
+{
+    if (!running_)
+        return;
+    // Layers that cover more than the visible part (backdrops, full-screen colours) would spill
+    // into the bars: the clip keeps the bars the clear colour.
+    if (hasBars())
+        renderer.pushClipRect(Rect{visibleOrigin_, visibleSize_});
+    running_->visit(renderer, AffineTransform::identity());
+    if (hasBars())
+        renderer.popClipRect();
 }
 
 // ---- scenes ---------------------------------------------------------------------------------------
@@ -306,7 +351,9 @@ void Director::reset()
     renderer_ = nullptr;
     frameSize_ = Size{640.f, 960.f};
     designSize_ = Size{640.f, 960.f};
-    updateGeometry();
+    policy_ = ResolutionPolicy::FixedWidth;
+    hostPolicy_.reset();
+    relayout();
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
     nextDeltaZero_ = false;

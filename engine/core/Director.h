@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zen {
@@ -22,6 +23,12 @@ enum class ResolutionPolicy {
     /// The design width fills the frame's width; the whole frame is visible, so the visible
     /// height follows the frame's aspect ratio and the design rectangle sits centred in it.
     FixedWidth,
+    /// FixedWidth on frames as tall as the design's aspect or taller; on wider frames the design
+    /// height fills the frame's height, the visible part is the design rectangle and the frame's
+    /// left and right edges stay bare (bars), so nothing of the design is ever cut off. A frame
+    /// resized later keeps all of the rectangle the application laid out for (taller than the
+    /// design when the design resolution was set on a tall frame) in view the same way.
+    WholeHeight,
 };
 
 /// The process-wide director. One frame (`stepFrame`) runs, in this order: the scheduler (the
@@ -38,6 +45,15 @@ public:
     const Size& getFrameSize() const { return frameSize_; }
     /// Sets the design resolution in design units and how it maps onto the frame.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// The policy the host imposes over the application's own (a resizable desktop window
+    /// letterboxes wide frames); none leaves the application's policy in force.
+    void setHostResolutionPolicy(std::optional<ResolutionPolicy> policy);
+    /// The policy in force: the host's when it set one, else the application's.
+    ResolutionPolicy getResolutionPolicy() const { return hostPolicy_.value_or(policy_); }
+    /// True when the frame shows bars beside the visible part (WholeHeight on a wide frame).
+    bool hasBars() const { return barWidth_ > 0.f; }
+    /// Width of each bar beside the visible part, in frame pixels (0 without bars).
+    float getBarWidth() const { return barWidth_; }
     /// The design resolution in design units.
     const Size& getDesignResolutionSize() const { return designSize_; }
     /// Size of the design rectangle in design units (what scenes and layers cover).
@@ -65,6 +81,9 @@ public:
     bool isAnimating() const { return animating_; }
     /// Runs one frame with `dt` seconds since the previous one (negative counts as 0).
     void stepFrame(float dt);
+    /// Draws the running scene into `renderer`, kept inside the visible part (the drawing of one
+    /// frame, between the renderer's beginFrame and endFrame).
+    void drawRunningScene(Renderer& renderer);
     /// Makes the next frame's dt 0 (after a long pause, so nothing jumps).
     void setNextDeltaTimeZero(bool zero) { nextDeltaZero_ = zero; }
     /// dt of the last frame that ran, in seconds.
@@ -106,13 +125,15 @@ public:
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
 
     /// For tests: takes the scenes down, clears the scheduler, actions and dispatchers and restores
-    /// every default (640 × 960 frame and design, 1/60 s, animating, no renderer, time scale 1).
+    /// every default (640 × 960 frame and design, FixedWidth and no host policy, 1/60 s, animating,
+    /// no renderer, time scale 1).
     void reset();
 
 private:
     Director();
     ~Director() = delete; // lives until the process ends, so late destructors can still reach it
     void updateGeometry();
+    void relayout();
     void applyGeometryToRenderer();
     void swapToNextScene();
     void takeDownScenes();
@@ -123,6 +144,10 @@ private:
     Size visibleSize_{640.f, 960.f};
     Vec2 visibleOrigin_;
     float scale_ = 1.f;
+    float barWidth_ = 0.f;
+    float layoutHeight_ = 960.f; ///< visible height the application laid out for, design units
+    ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
+    std::optional<ResolutionPolicy> hostPolicy_;
 
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;

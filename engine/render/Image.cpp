@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace zen {
 
@@ -32,6 +33,58 @@ bool copySurface(SDL_Surface* surface, int& w, int& h, std::vector<uint8_t>& out
     return true;
 }
 
+// Why SDL_image must not be handed these bytes, or null. The game's pictures are PNG and WebP, and
+// SDL_image's other readers met with damaged files ask for terabytes (XCF), lose memory (SVG) or
+// return empty pictures, so they are never reached. And SDL_image ignores short reads of a PNG: a
+// chunk that claims more bytes than the file holds makes libpng read the same stale bytes again and
+// again (an ancillary chunk whose checksum then fails is skipped and "read" again forever), so every
+// chunk up to the end marker must lie inside the file. `readAt(offset, out, n)` reads n bytes.
+template <typename ReadAt>
+const char* refusal(uint64_t size, ReadAt&& readAt)
+{
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[12];
+    if (size < sizeof head || !readAt(0, head, sizeof head))
+        return "it is neither PNG nor WebP";
+    if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0)
+        return nullptr;
+    if (std::memcmp(head, kPng, sizeof kPng) != 0)
+        return "it is neither PNG nor WebP";
+    for (uint64_t at = sizeof kPng; at < size;) {
+        if (size - at < 8 || !readAt(at, head, 8))
+            return "a part of it runs past the end";
+        const uint64_t length = (uint64_t{head[0]} << 24) | (uint64_t{head[1]} << 16) | (uint64_t{head[2]} << 8) |
+                                head[3];
+        const uint64_t end = at + 8 + length + 4; // header, data, checksum
+        if (end > size)
+            return "a part of it runs past the end";
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            return nullptr;
+        at = end;
+    }
+    return nullptr;
+}
+
+const char* refusalInMemory(const void* data, std::size_t size)
+{
+    return refusal(size, [data](uint64_t at, unsigned char* out, std::size_t n) {
+        std::memcpy(out, static_cast<const unsigned char*>(data) + at, n);
+        return true;
+    });
+}
+
+const char* refusalInFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return nullptr; // SDL_image says that it cannot read it
+    const std::streamoff size = in.tellg();
+    return refusal(size < 0 ? 0 : static_cast<uint64_t>(size), [&in](uint64_t at, unsigned char* out, std::size_t n) {
+        in.seekg(static_cast<std::streamoff>(at));
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+    });
+}
+
 } // namespace
 
 Image::Image(int width, int height, const Color4B& fill)
@@ -49,6 +102,10 @@ void Image::reset(int width, int height, const Color4B& c)
 
 bool Image::loadFile(const std::string& path)
 {
+    if (const char* why = refusalInFile(path)) {
+        log("Cannot read the picture %s: %s.", path.c_str(), why);
+        return false;
+    }
     sdl::initImageLibrary();
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
@@ -79,6 +136,10 @@ bool Image::loadFileQuietly(const std::string& path)
 
 bool Image::loadMemory(const void* data, std::size_t size)
 {
+    if (const char* why = refusalInMemory(data, size)) {
+        log("Cannot decode a picture held in memory: %s.", why);
+        return false;
+    }
     sdl::initImageLibrary();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;

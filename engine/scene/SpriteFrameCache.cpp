@@ -81,7 +81,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
             log("Frame %s of %s lacks its rectangle; skipped.", name.c_str(), plist.c_str());
             continue;
         }
-        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > texW || y + h > texH) {
+        // Compared as texW - w, which cannot overflow once w > 0: x + w can.
+        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > texW - w || y > texH - h) {
             log("Frame %s of %s lies outside its picture; skipped.", name.c_str(), plist.c_str());
             continue;
         }

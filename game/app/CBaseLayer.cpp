@@ -4,6 +4,7 @@
 #include "game/app/CSceneManager.h"
 #include "game/data/GameRandom.h"
 #include "game/platform/CPlatformUtil.h"
+#include "game/ui/CBackClosable.h"
 
 bool CBaseLayer::init()
 {
@@ -21,6 +22,8 @@ void CBaseLayer::onEnter()
 
 void CBaseLayer::keyBackClicked()
 {
+    if (CBackClosable::takeBackKey())
+        return;
     // A layer that is not a scene's main layer (not attached) has no screen to leave.
     if (getParent())
         CSceneManager::sharedManager()->runPrevScene();

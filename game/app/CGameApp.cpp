@@ -8,6 +8,7 @@
 #include "game/app/CStringSet.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/data/CPowerSchedule.h"
+#include "game/data/CRunTableCheck.h"
 #include "game/platform/CPlatformUtil.h"
 
 CGameApp::~CGameApp()
@@ -67,6 +68,8 @@ bool CGameApp::applicationDidFinishLaunching()
     archive->loadShopData();
     archive->loadBulletAttrIntroduces();
     archive->loadPetTypeIntroduces();
+    // An empty table is no error to the loaders; the run must hear of it, so it is said here once.
+    m_bRunTablesComplete = CRunTableCheck::report(*archive);
     step("archive");
 
     CPlatformUtil::sharedInstance()->loadSound();

@@ -46,6 +46,8 @@ public:
     virtual void applicationWillEnterForeground();
     /// True once the launch hook has run.
     bool isLaunched() const { return m_bLaunched; }
+    /// True when start-up found a row in every run table (false before the launch hook).
+    bool hasRunTables() const { return m_bRunTablesComplete; }
 
 private:
     void step(const char* name);
@@ -54,4 +56,5 @@ private:
     SceneTag m_eFirstScene = SCENE_SPLASH; ///< the screen shown at start-up
     StepObserver m_fnStepObserver;         ///< start-up step observer
     bool m_bLaunched = false;              ///< the launch hook has run
+    bool m_bRunTablesComplete = false;     ///< every run table had rows at start-up
 };

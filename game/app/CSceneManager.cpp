@@ -129,7 +129,10 @@ void CSceneManager::runSceneByTag(SceneTag tag, bool record)
     }
 
     // A factory that fails (a missing picture) leaves the scene empty: the switch still happens.
-    scene->setMainLayer(m_mapFactories.at(tag)());
+    CBaseLayer* layer = m_mapFactories.at(tag)();
+    if (!layer && m_fnBuildFailure)
+        m_fnBuildFailure(tag);
+    scene->setMainLayer(layer);
 
     switch (m_eCurrentTag) {
     case SCENE_GAME:
@@ -234,6 +237,7 @@ void CSceneManager::restoreDefaults()
 {
     m_eCurrentTag = SCENE_NONE;
     m_dqSceneRecord.clear();
+    m_fnBuildFailure = nullptr;
     fillFactories();
 }
 

@@ -2,6 +2,7 @@
 // Builds each screen from its scene tag, switches to it and keeps the back stack.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -16,6 +17,8 @@ class CSceneManager {
 public:
     /// Builds the main layer of a screen; null when the screen cannot be built.
     using LayerFactory = CBaseLayer* (*)();
+    /// Told the tag of every screen whose factory failed (the scene is shown empty).
+    using BuildFailureObserver = std::function<void(SceneTag tag)>;
 
     /// The manager (a static object that lives for the whole process).
     static CSceneManager* sharedManager();
@@ -47,6 +50,8 @@ public:
     static std::span<const SceneTag> scenesNotBuiltYet();
     /// Replaces the factory of `tag` (null removes it); for tests and development tools only.
     void setFactory(SceneTag tag, LayerFactory factory);
+    /// Installs the observer of screens that could not be built (null removes it).
+    void setBuildFailureObserver(BuildFailureObserver observer) { m_fnBuildFailure = std::move(observer); }
     /// Back to the state at start: no screen, empty back stack, the built-in factories (tests).
     void restoreDefaults();
 
@@ -69,4 +74,5 @@ private:
     SceneTag m_eCurrentTag = SCENE_NONE;             ///< the screen shown now
     std::map<SceneTag, LayerFactory> m_mapFactories; ///< main-layer factory of each screen
     std::deque<SceneTag> m_dqSceneRecord;            ///< the back stack
+    BuildFailureObserver m_fnBuildFailure;           ///< told of screens that failed to build
 };

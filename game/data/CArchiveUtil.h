@@ -181,14 +181,17 @@ public:
     static constexpr const char* kUserConfigFileName = "config.json";
 
     /// Loads "archive.dat" from the writable folder, or the default archive when it is missing,
-    /// damaged, from another device or made with another key. Never saves; nothing without a writable folder.
+    /// damaged, too large, from another device or made with another key; a file that failed is
+    /// moved aside at the next save. Removes stale temporaries of earlier interrupted saves first.
+    /// Never saves; nothing without a writable folder.
     void loadArchive();
     /// Takes the archive from the bytes of an "archive.dat" file; false (default archive, log line) when
     /// they do not hold an archive of this device.
     bool loadArchiveFromBytes(const std::string& fileBytes);
     /// Writes "archive.dat" (same as buildArchive); false when nothing could be written.
     bool saveArchive();
-    /// Encrypts the archive text and replaces "archive.dat" atomically; false (old file kept) on failure.
+    /// Encrypts the archive text and replaces "archive.dat" atomically, first moving a file that
+    /// failed to load aside ("archive.dat.damaged-<time>"); false (old file kept) on failure.
     bool buildArchive();
     /// The archive's JSON text exactly as it is encrypted into "archive.dat".
     std::string buildArchiveText();
@@ -198,9 +201,11 @@ public:
     void loadArchiveFromJson(const TableJson* data);
     /// Adds one pet from an element of the "pet" array; ignored when its id is already owned.
     void addNewPet(const TableJson* element);
-    /// Reads "config.json"; a missing file gives all switches on and writes the file.
+    /// Reads "config.json"; a missing, unreadable or too large file gives all switches on and writes
+    /// the file; one that does not parse leaves them. A file that failed is moved aside at the next write.
     void loadUserConfig();
-    /// Writes "config.json"; false (with "Write archive error !") when it cannot be written.
+    /// Writes "config.json", first moving a file that failed to load aside ("config.json.damaged-<time>");
+    /// false (with "Write archive error !") when it cannot be written.
     bool writeUserConfig();
 
     /// Music on (user configuration).
@@ -445,6 +450,9 @@ private:
     int actorNeed(ActorType actor, int level) const;
     /// Path of a file in the writable folder, "" when there is none.
     std::string writableFile(const char* name) const;
+    /// Moves `pending` (a file that failed to load) aside before `path` is replaced, and forgets it;
+    /// false when it is still in the way and must not be written over.
+    static bool keepDamagedCopy(std::string& pending, const std::string& path);
 
     bool m_bRate = false;
     int m_nGameTime = 0;
@@ -473,6 +481,9 @@ private:
     bool m_bBgmOpen = false;
     bool m_bSoundOpen = false;
     bool m_bRunFirstTime = false;
+
+    std::string m_strDamagedArchive; ///< "archive.dat" that failed to load, kept at the next save
+    std::string m_strDamagedConfig;  ///< "config.json" that failed to load, kept at the next write
 
     ActorType m_eSelectActor = ACTOR_MAN;
     int m_nTempDistance = 0;

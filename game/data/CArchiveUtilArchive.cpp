@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileLimits.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
 #include "game/data/ArchiveCrypto.h"
@@ -18,6 +21,7 @@ namespace {
 
 constexpr const char* kNoArchive = "No match archive, load default archive instead !";
 constexpr const char* kWriteError = "Write archive error !";
+constexpr const char* kFirstStart = "first start: default archive";
 
 // Times are whole seconds; read wider than int so that they survive 2038.
 long long readSeconds(const zen::Json& obj, const char* key, long long def)
@@ -80,6 +84,26 @@ std::string CArchiveUtil::writableFile(const char* name) const
     if (dir.empty())
         return std::string();
     return dir + name;
+}
+
+bool CArchiveUtil::keepDamagedCopy(std::string& pending, const std::string& path)
+{
+    if (pending.empty())
+        return true;
+    // Only the very file that failed is kept; a save elsewhere leaves it for its own folder.
+    if (pending != path)
+        return true;
+    struct stat st;
+    if (::lstat(pending.c_str(), &st) != 0) {
+        pending.clear(); // gone by itself: nothing is lost by writing
+        return true;
+    }
+    const std::string kept = zen::FileUtils::instance().moveAside(pending, "damaged");
+    if (kept.empty())
+        return false;
+    zen::log("The file that could not be loaded was kept as \"%s\".", kept.c_str());
+    pending.clear();
+    return true;
 }
 
 // ---- Saving ---------------------------------------------------------------------------
@@ -170,8 +194,10 @@ bool CArchiveUtil::buildArchive()
     if (path.empty())
         return false;
     const std::string bytes = ArchiveCrypto::sealArchive(buildArchiveText());
-    // The old file stays whenever the new one cannot be written whole.
-    if (bytes.empty() || !zen::FileUtils::instance().writeFileAtomically(path, bytes)) {
+    // The old file stays whenever the new one cannot be written whole, and a file that failed
+    // to load is never written over: the player may still want what it held.
+    if (bytes.empty() || !keepDamagedCopy(m_strDamagedArchive, path) ||
+        !zen::FileUtils::instance().writeFileAtomically(path, bytes)) {
         zen::log("%s", kWriteError);
         return false;
     }
@@ -183,15 +209,29 @@ bool CArchiveUtil::buildArchive()
 void CArchiveUtil::loadArchive()
 {
     const std::string path = writableFile(kArchiveFileName);
+    m_strDamagedArchive.clear();
     if (path.empty())
         return;
+    zen::FileUtils& files = zen::FileUtils::instance();
+    files.removeStaleTemporaries(path);
     std::string bytes;
-    if (!zen::FileUtils::instance().getContents(path, bytes)) {
-        zen::log("%s", kNoArchive);
+    switch (files.readFile(path, bytes, zen::FileLimits::kSaveFile)) {
+    case zen::FileUtils::ReadResult::Ok:
+        break;
+    case zen::FileUtils::ReadResult::Missing:
+        zen::logInfo("%s", kFirstStart);
         restoreArchive();
         return;
+    case zen::FileUtils::ReadResult::TooLarge:
+    case zen::FileUtils::ReadResult::Unreadable:
+        zen::log("%s", kNoArchive);
+        restoreArchive();
+        m_strDamagedArchive = path;
+        return;
     }
-    loadArchiveFromBytes(bytes);
+    // An empty file holds nothing worth keeping.
+    if (!loadArchiveFromBytes(bytes) && !bytes.empty())
+        m_strDamagedArchive = path;
 }
 
 bool CArchiveUtil::loadArchiveFromBytes(const std::string& fileBytes)
@@ -332,8 +372,17 @@ void CArchiveUtil::addNewPet(const TableJson* element)
 void CArchiveUtil::loadUserConfig()
 {
     const std::string path = writableFile(kUserConfigFileName);
+    m_strDamagedConfig.clear();
     std::string text;
-    if (path.empty() || !zen::FileUtils::instance().getContents(path, text)) {
+    zen::FileUtils::ReadResult read = zen::FileUtils::ReadResult::Missing;
+    if (!path.empty()) {
+        zen::FileUtils& files = zen::FileUtils::instance();
+        files.removeStaleTemporaries(path);
+        read = files.readFile(path, text, zen::FileLimits::kSaveFile);
+    }
+    if (read != zen::FileUtils::ReadResult::Ok) {
+        if (read != zen::FileUtils::ReadResult::Missing)
+            m_strDamagedConfig = path;
         m_bBgmOpen = true;
         m_bSoundOpen = true;
         m_bRunFirstTime = true;
@@ -341,7 +390,10 @@ void CArchiveUtil::loadUserConfig()
         return;
     }
     zen::Json root;
-    if (!zen::parseJson(text, root))
+    const bool parsed = zen::parseJson(text, root);
+    if (!(parsed && root.is_object()) && !text.empty())
+        m_strDamagedConfig = path;
+    if (!parsed)
         return; // the switches keep their values
     m_bBgmOpen = zen::jsonGetInt(root, "bgmOpen", 1) != 0;
     m_bSoundOpen = zen::jsonGetInt(root, "soundOpen", 1) != 0;
@@ -356,7 +408,8 @@ bool CArchiveUtil::writeUserConfig()
     appendMember(text, "soundOpen", m_bSoundOpen ? 1 : 0);
     appendMember(text, "runFirstTime", m_bRunFirstTime ? 1 : 0);
     text += '}';
-    if (path.empty() || !zen::FileUtils::instance().writeFileAtomically(path, text)) {
+    if (path.empty() || !keepDamagedCopy(m_strDamagedConfig, path) ||
+        !zen::FileUtils::instance().writeFileAtomically(path, text)) {
         zen::log("%s", kWriteError);
         return false;
     }

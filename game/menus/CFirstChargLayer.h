@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "game/ui/CBackClosable.h"
 #include "game/ui/CModalLayer.h"
 #include "game/ui/CMsgBox.h"
 
@@ -15,7 +16,7 @@ class Sprite;
 
 /// A pop-up that follows the archive's first-charge state: 0 offers the charge (host pack 6),
 /// 1 offers the gift, 2 shows the gift as taken. The game shop adds it on top of itself.
-class CFirstChargLayer : public CModalLayer {
+class CFirstChargLayer : public CModalLayer, public CBackClosable {
 public:
     /// Host charge pack of the offer.
     static constexpr int kChargePack = 6;
@@ -64,6 +65,8 @@ public:
     void onReward(zen::Ref* sender);
     /// The close button: removes the offer.
     void menu_close(zen::Ref* sender);
+    /// The back key presses the close button.
+    bool closeByBackKey() override { return pressButton(m_pCloseButton); }
 
     /// Button of first-charge state 0, 1 or 2 (null otherwise).
     zen::MenuItem* getStateButton(int state) const;

@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "game/data/GameEnums.h"
+#include "game/ui/CBackClosable.h"
 #include "game/ui/CModalLayer.h"
 #include "game/ui/CMsgBox.h"
 
@@ -18,7 +19,7 @@ class Sprite;
 
 /// A purchase pop-up over the running scene. Any number may be open at once; a process-wide
 /// counter tells whether one is (the revive offer holds its countdown meanwhile).
-class CPurchaseLayer : public CModalLayer {
+class CPurchaseLayer : public CModalLayer, public CBackClosable {
 public:
     /// One pack of the sale table; amounts and costs are texts, read as numbers where needed.
     struct SaleItem {
@@ -66,6 +67,8 @@ public:
     void menu_add(zen::Ref* sender);
     /// The close button: removes the screen.
     void menu_close(zen::Ref* sender);
+    /// The back key presses the close button.
+    bool closeByBackKey() override { return pressButton(m_pCloseButton); }
     /// First charge box answered "purchase": asks once more.
     void onChargeConfirm(zen::Ref* sender);
     /// Second charge box answered "purchase": starts the host's charge of the pack.

@@ -19,6 +19,7 @@
 #include "game/menus/CSetLayer.h"
 #include "game/menus/CStartBottomNode.h"
 #include "game/platform/CPlatformUtil.h"
+#include "game/ui/CBackClosable.h"
 #include "game/ui/CMenuItemSimple.h"
 
 namespace {
@@ -243,5 +244,7 @@ void CRankListLayer::onEnterTransitionDidFinish()
 
 void CRankListLayer::keyBackClicked()
 {
+    if (CBackClosable::takeBackKey())
+        return;
     CPlatformUtil::sharedInstance()->showExitWarning();
 }

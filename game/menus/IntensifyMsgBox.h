@@ -5,6 +5,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "game/data/GameEnums.h"
+#include "game/ui/CBackClosable.h"
 #include "game/ui/CModalLayer.h"
 
 namespace zen {
@@ -16,7 +17,7 @@ class CIntensify;
 
 /// A pop-up over the upgrade panel (z 11 on the running scene). Yes levels the slot up through
 /// the panel and stays open to show the new values; it closes when the panel refuses the level-up.
-class IntensifyMsgBox : public CModalLayer {
+class IntensifyMsgBox : public CModalLayer, public CBackClosable {
 public:
     /// Button tags handled by menu_callFun.
     enum ButtonTag : int {
@@ -37,6 +38,8 @@ public:
 
     /// Add, No and Yes, told apart by tag.
     void menu_callFun(zen::Ref* sender);
+    /// The back key presses No.
+    bool closeByBackKey() override { return pressButton(m_pNoButton); }
     /// Re-reads the three values from the panel and shows them with the gold.
     void updateLevelShow();
     /// Observer of "gold_change": the gold label shows the archive's gold.

@@ -192,14 +192,14 @@ void CAutoPilotClosing::afterFrame(float dt)
         break;
     case PHASE_CLOSING:
         if (closingShowIsOver())
-            finish();
+            finish(true);
         break;
     case PHASE_DONE:
         break;
     }
     if (m_ePhase != PHASE_DONE && m_nFrames >= kFrameLimit) {
         zen::log("The whole-run check gave up after %ld frames.", m_nFrames);
-        finish();
+        finish(false);
     }
 }
 
@@ -223,7 +223,8 @@ void CAutoPilotClosing::recordResults(CObjectManager* manager)
 void CAutoPilotClosing::declineRevive(CObjectManager* manager, float)
 {
     CReviveLayer* offer = manager->getGameLayer()->getReviveLayer();
-    if (m_bDeclined || !offer || !offer->isVisible() || offer->isEnded())
+    // The offer counts from the moment its board shows, as a player's reaction would.
+    if (m_bDeclined || !offer || !offer->isBoardShown() || offer->isEnded())
         return;
     // The offer counts in real seconds; the check waits frames of the configured interval.
     m_fOfferSeconds += static_cast<float>(zen::Director::getInstance()->getAnimationInterval());
@@ -247,10 +248,19 @@ bool CAutoPilotClosing::closingShowIsOver()
            !barIsMoving(closing->getPetBar(PET_FOLLOW_RIGHT));
 }
 
-void CAutoPilotClosing::finish()
+void CAutoPilotClosing::giveUp()
+{
+    if (m_ePhase == PHASE_DONE)
+        return;
+    zen::log("The whole-run check ended after %ld frames, short of the closing screen.", m_nFrames);
+    finish(false);
+}
+
+void CAutoPilotClosing::finish(bool reached)
 {
     m_tAfter = readArchive();
     m_ePhase = PHASE_DONE;
+    m_bReachedClosing = reached;
     if (m_bPrintSummary) {
         std::fputs((summaryLine() + "\n").c_str(), stdout);
         std::fflush(stdout);
@@ -304,5 +314,6 @@ std::string CAutoPilotClosing::summaryLine() const
     summary["experience"] = m_tResults.experience;
     summary["archive_before"] = figuresJson(m_tBefore);
     summary["archive_after"] = figuresJson(m_tAfter);
+    summary["reached_closing"] = m_bReachedClosing;
     return summary.dump();
 }

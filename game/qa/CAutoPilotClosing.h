@@ -17,7 +17,8 @@ class CObjectManager;
 /// gone), then uses nothing: the rescue offer runs out, the revive offer is declined with its
 /// cancel button kDeclineDelay seconds after it opens, and the closing screen plays its show.
 /// When the show is over it prints one JSON line on stdout (with the summary on): the bot's
-/// figures, the run's results and the archive before and after; then it ends the director.
+/// figures, the run's results and the archive before and after; then it ends the director. A check
+/// that ends short of the show (its own frame limit, or giveUp) prints the line all the same.
 /// Like the bot it owns the wall clock while installed (kClockBaseSeconds + seed at the start,
 /// one frame interval per frame), so the whole check is fixed by the seed.
 class CAutoPilotClosing : public zen::Ref {
@@ -111,7 +112,11 @@ public:
     const ArchiveFigures& getArchiveAfter() const { return m_tAfter; }
     /// The run's results.
     const RunResults& getResults() const { return m_tResults; }
-    /// The summary as one JSON object on one line.
+    /// True once the closing screen's show was seen to its end.
+    bool reachedClosing() const { return m_bReachedClosing; }
+    /// Ends the check now, short of the closing screen (the frames ran out): the summary says so.
+    void giveUp();
+    /// The summary as one JSON object on one line ("reached_closing" false when it ended short).
     std::string summaryLine() const;
 
     /// What the summary reports of the archive as it is now.
@@ -131,8 +136,9 @@ private:
     void recordResults(CObjectManager* manager);
     /// Presses the revive offer's cancel button once it has been up long enough.
     void declineRevive(CObjectManager* manager, float dt);
-    /// Makes the summary (printed when asked) and ends the director.
-    void finish();
+    /// Makes the summary (printed when asked) and ends the director; `reached` when the closing
+    /// show was seen to its end.
+    void finish(bool reached);
 
     long m_nSeed = 0;                   ///< the seed
     bool m_bPrintSummary = false;       ///< print the JSON line when finished
@@ -140,6 +146,7 @@ private:
     bool m_bSawArchive = false;         ///< the archive before has been taken
     bool m_bSeenRun = false;            ///< a run has existed since start
     bool m_bDeclined = false;           ///< the cancel button has been pressed
+    bool m_bReachedClosing = false;     ///< the closing show was seen to its end
     Phase m_ePhase = PHASE_RUN;         ///< where the check is
     long m_nFrames = 0;                 ///< frames since start
     int m_nLastState = -1;              ///< hero state at the end of the previous frame

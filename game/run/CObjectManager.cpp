@@ -319,6 +319,9 @@ void CObjectManager::reset()
     m_nStage = 1;
     m_nWaveIndex = 0;
     m_nWaveCountDown = 0;
+    m_nRandMissileWave = -1;
+    m_nMissileGroupWave = -1;
+    m_bMissileLimitLogged = false;
     m_nMonstersKilled = 0;
     m_nBossesKilled = 0;
     uniqueAticleGened = false;
@@ -472,20 +475,25 @@ void CObjectManager::stepBossOrMissiles(float dt)
 
 void CObjectManager::stepMissileSchedule(float dt)
 {
-    if (m_nWavesToRandMissile <= 0) {
+    // Each kind of warning comes at most once per wave. Counters drawn at or below zero (an
+    // empty, truncated or zero-filled stage row) would otherwise announce one every frame, and
+    // their missiles would pile up for the rest of the run.
+    if (m_nWavesToRandMissile <= 0 && m_nRandMissileWave != m_nWaveIndex) {
         if (m_nRandMissileGap > 0) {
             m_nRandMissileGap -= static_cast<int>(std::ceil(getMonsterOffset(dt)));
         }
         if (m_nRandMissileGap <= 0) {
+            m_nRandMissileWave = m_nWaveIndex;
             generateNextMissileRandWaveInfo();
             warningShow(player ? player->getPositionX() : CDisplay::cx, true, 0.f);
         }
     }
-    if (m_nWavesToMissileGroup <= 0) {
+    if (m_nWavesToMissileGroup <= 0 && m_nMissileGroupWave != m_nWaveIndex) {
         if (m_fMissileGroupGap > 0) {
             m_fMissileGroupGap -= std::ceil(getMonsterOffset(dt));
         }
         if (m_fMissileGroupGap <= 0) {
+            m_nMissileGroupWave = m_nWaveIndex;
             generateNextMissileGroupWaveInfo();
             createWaveOfWarning();
         }
@@ -775,6 +783,15 @@ CMissile* CObjectManager::launchMissile(float x, bool countable)
             missile = candidate;
             break;
         }
+    }
+    if (!missile && m_vMissiles.size() >= kMaxMissiles) {
+        // Only warnings scheduled faster than missiles leave get here; keeping them all would
+        // grow the run without end, so the extra ones are not launched.
+        if (!m_bMissileLimitLogged) {
+            zen::log("Too many missiles at once; the extra ones are not launched.");
+            m_bMissileLimitLogged = true;
+        }
+        return nullptr;
     }
     if (!missile) {
         missile = CMissile::create();

@@ -55,6 +55,8 @@ public:
     static constexpr float kBossReleaseDelay = 3.0f;
     /// Boss countdown used when the stage has no boss row (run distance units).
     static constexpr float kDefaultBossCountDown = 2000.f;
+    /// Most missiles the run holds, on screen or free; a volley and the boss's need a dozen or so.
+    static constexpr std::size_t kMaxMissiles = 64;
 
     // [SECTION] Lifecycle
     /// The singleton, created (and initialised) on first call.
@@ -206,7 +208,8 @@ public:
     CBossBullet* newBossBullet();
     /// Gives `bullet` (made earlier, not yet in the run) its body and puts it on the display.
     void attachBossBullet(CBossBullet* bullet);
-    /// Puts a missile at (x, visible top + its height) on the display at z 2 (free or new); null on failure.
+    /// Puts a missile at (x, visible top + its height) on the display at z 2 (free or new); null on
+    /// failure or when kMaxMissiles are all in flight.
     CMissile* launchMissile(float x, bool countable);
     /// Starts the boss phase; the boss, or null when it cannot be created.
     CBoss* createBoss();
@@ -330,6 +333,9 @@ private:
     float m_fBossCountDown = 0;
     float m_fMissileGroupGap = 0;
     int m_nRandMissileGap = 0;
+    int m_nRandMissileWave = -1;        ///< wave of the last random missile warning (-1: none yet)
+    int m_nMissileGroupWave = -1;       ///< wave of the last missile group (-1: none yet)
+    bool m_bMissileLimitLogged = false; ///< the missile limit has been reported this run
     float waveDelayAfterDestroyBoss = 0;
     bool uniqueAticleGened = false;
     float timeScale = 1.0f;

@@ -344,6 +344,9 @@ bool CPlayer::init()
         return false;
     }
     m_pSkillSprite->setBlendFunc(zen::BlendFunc::additive());
+    // The picture fades in over its first rows; flipped, that soft end is where the beam leaves
+    // the ship, whatever the screen's height.
+    m_pSkillSprite->setFlipY(true);
     m_pSkillSprite->setAnchorPoint(zen::Vec2{0.5f, 0.f});
     m_pSkillSprite->setVisible(false);
     addChild(m_pSkillSprite);

@@ -51,8 +51,12 @@ void CBackground::moveVertical(float d)
         const float y = picture->getPositionY();
         const float top = y + picture->getContentSize().height;
         float newY;
+        // A picture before it that has already moved this frame (every one but the last) is
+        // where it belongs: taking d off again would lay this picture d units over it, a seam
+        // that grows with the speed (plain to see during a sprint).
+        const float previousShift = j == 0 ? d : 0.f;
         if (top < CDisplay::bottom)
-            newY = std::ceil(previous->getPositionY() + previous->getContentSize().height - d);
+            newY = std::ceil(previous->getPositionY() + previous->getContentSize().height - previousShift);
         else
             newY = std::ceil(y - d);
         picture->setPositionY(newY);

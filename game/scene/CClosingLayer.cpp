@@ -28,6 +28,8 @@ namespace {
 constexpr const char* kWhiteFont = "ui/closing/whiteDigital.png";
 constexpr const char* kBlueFont = "ui/closing/blueDigital.png";
 constexpr int kGlyphW = 15, kGlyphH = 18;
+/// Scale of the board's figures.
+constexpr float kFigureScale = 1.3f;
 
 /// `value` as a percentage of `need`; a requirement that is not positive counts as a full bar,
 /// so broken tables cannot divide by zero.
@@ -247,6 +249,9 @@ bool CClosingLayer::buildBaseboard(zen::Node* baseboard)
             return false;
         label->setAnchorPoint(zen::Vec2{1.f, 0.5f});
         label->setPosition(inside(baseboard, row.x, row.y));
+        // 18-unit figures beside the board's 24-point captions read as small print; drawn a
+        // little larger they match the captions (the glyph cells themselves stay as they are).
+        label->setScale(kFigureScale);
         baseboard->addChild(label);
         *row.label = label;
     }

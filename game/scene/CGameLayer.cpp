@@ -7,6 +7,7 @@
 #include "game/app/CSceneManager.h"
 #include "game/data/GameRandom.h"
 #include "game/platform/CPlatformUtil.h"
+#include "game/run/CBoss.h"
 #include "game/run/CObjectManager.h"
 #include "game/run/CPhysicsWorld.h"
 #include "game/run/CPlayer.h"
@@ -19,6 +20,7 @@
 #include "game/scene/CPauseLayer.h"
 #include "game/scene/CPropsPromptLayer.h"
 #include "game/scene/CReviveLayer.h"
+#include "game/ui/CBackClosable.h"
 
 CGameLayer* CGameLayer::create()
 {
@@ -34,6 +36,10 @@ CGameLayer::~CGameLayer()
     }
     if (m_pPauseLayer)
         m_pPauseLayer->release();
+    if (m_pPropsLayer)
+        m_pPropsLayer->release();
+    if (m_pReviveLayer)
+        m_pReviveLayer->release();
 }
 
 bool CGameLayer::init()
@@ -87,8 +93,10 @@ bool CGameLayer::init()
     m_pPropsLayer = CPropsPromptLayer::create();
     if (!m_pPropsLayer)
         return false;
+    // The offers sit on the scene (entered in onEnter) like the HUD, or its prompts would draw
+    // over them; this layer keeps them meanwhile.
     m_pPropsLayer->setVisible(false);
-    addChild(m_pPropsLayer, kPropsZ);
+    m_pPropsLayer->retain();
     // The pause menu sits on the scene (entered in onEnter); this layer keeps it meanwhile.
     m_pPauseLayer = CPauseLayer::create();
     if (!m_pPauseLayer)
@@ -99,7 +107,7 @@ bool CGameLayer::init()
     if (!m_pReviveLayer)
         return false;
     m_pReviveLayer->setVisible(false);
-    addChild(m_pReviveLayer, kReviveZ);
+    m_pReviveLayer->retain();
 
     const char* music = lrand48() % 2 == 0 ? "bgm/fight1.ogg" : "bgm/fight2.ogg";
     CPlatformUtil::sharedInstance()->playBackground(music, true);
@@ -149,6 +157,21 @@ void CGameLayer::freezeRun(bool freeze)
         if (player)
             player->resumeSchedulerAndActions();
     }
+    holdBoss(freeze);
+}
+
+void CGameLayer::holdBoss(bool hold)
+{
+    // The boss's wait, attack rounds and dying time are timers of its own, not steps of the run:
+    // without this they would run on behind a frozen run.
+    // A boss that has left the display is held by its exit already and must stay so.
+    CBoss* boss = CObjectManager::sharedManager()->getBoss();
+    if (!boss || !boss->isRunning())
+        return;
+    if (hold)
+        boss->pauseSchedulerAndActions();
+    else
+        boss->resumeSchedulerAndActions();
 }
 
 void CGameLayer::pauseStaticLayers(bool pause)
@@ -204,6 +227,8 @@ void CGameLayer::gameOverChoose()
 {
     m_bPauseAll = true;
     m_bUserPaused = false;
+    // The hero's hit and death animations go on; the boss waits with the rest of the run.
+    holdBoss(true);
     if (m_pPropsLayer) {
         m_pPropsLayer->showEndProps();
         return;
@@ -241,6 +266,9 @@ void CGameLayer::gameOver()
 
 void CGameLayer::keyBackClicked()
 {
+    // A purchase screen over the revive offer closes first; the run stays as it is.
+    if (CBackClosable::takeBackKey())
+        return;
     togglePause();
 }
 
@@ -258,6 +286,10 @@ void CGameLayer::onEnter()
         parent->addChild(m_pHudLayer.get(), kHudZ);
     if (parent && m_pHudLayer && m_pPauseLayer && !m_pPauseLayer->getParent())
         parent->addChild(m_pPauseLayer, kPauseZ);
+    if (parent && m_pPropsLayer && !m_pPropsLayer->getParent())
+        parent->addChild(m_pPropsLayer, kPropsZ);
+    if (parent && m_pReviveLayer && !m_pReviveLayer->getParent())
+        parent->addChild(m_pReviveLayer, kReviveZ);
 }
 
 void CGameLayer::onEnterTransitionDidFinish()
@@ -276,5 +308,9 @@ void CGameLayer::onExit()
         if (m_pPauseLayer)
             m_pPauseLayer->removeFromParentAndCleanup(false);
     }
+    if (m_pPropsLayer)
+        m_pPropsLayer->removeFromParentAndCleanup(false);
+    if (m_pReviveLayer)
+        m_pReviveLayer->removeFromParentAndCleanup(false);
     CBaseLayer::onExit();
 }

@@ -18,8 +18,9 @@ class CReviveLayer;
 
 /// The game layer. The run only moves while `pauseAll` is false; each frame it is stepped by
 /// the configured frame interval × the object manager's time scale, never the measured time.
-/// The HUD (z 8) and the pause layer (z 15) sit on the scene beside this layer so the scene
-/// shake does not move them; the other layers are its children.
+/// The HUD (z 8), the prop offer (z 9), the revive offer (z 14) and the pause layer (z 15) sit
+/// on the scene beside this layer, so the scene shake does not move them and the offers draw
+/// above the HUD's prompts; the other layers are its children.
 class CGameLayer : public CBaseLayer {
 public:
     /// z-orders of the run's layers.
@@ -81,11 +82,11 @@ public:
     void keyBackClicked() override;
     /// Back from the background: the base handling, then pause().
     void onResume() override;
-    /// Puts the HUD and the pause layer on the scene beside this layer.
+    /// Puts the HUD, the offers and the pause layer on the scene beside this layer.
     void onEnter() override;
     /// The run starts moving; the opening offer shows.
     void onEnterTransitionDidFinish() override;
-    /// Takes the HUD and the pause layer off the scene.
+    /// Takes the HUD, the offers and the pause layer off the scene.
     void onExit() override;
 
     /// Use create(); public for the engine's two-phase construction.
@@ -94,6 +95,8 @@ public:
 private:
     /// Pauses or resumes the callbacks and actions of this layer and of the hero.
     void freezeRun(bool freeze);
+    /// Pauses (true) or resumes the boss's own timers and actions, when there is a boss.
+    void holdBoss(bool hold);
     /// Pauses or resumes both static layers.
     void pauseStaticLayers(bool pause);
 
@@ -106,9 +109,9 @@ private:
     zen::RefPtr<CHudLayer> m_pHudLayer;               ///< on the scene at z 8, retained here
     // The prop offer, pause menu and revive offer are built by later screens; until then they
     // stay null and every caller tests for null.
-    CPropsPromptLayer* m_pPropsLayer = nullptr; ///< child at z 9 when built
+    CPropsPromptLayer* m_pPropsLayer = nullptr; ///< on the scene at z 9 when built, retained here
     CPauseLayer* m_pPauseLayer = nullptr;       ///< on the scene at z 15 when built
-    CReviveLayer* m_pReviveLayer = nullptr;     ///< child at z 14 when built
+    CReviveLayer* m_pReviveLayer = nullptr;     ///< on the scene at z 14 when built, retained here
     bool m_bPauseAll = true;                    ///< the run is frozen
     bool m_bUserPaused = false;                 ///< frozen by pause() from a running run
 };

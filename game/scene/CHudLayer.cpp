@@ -1,6 +1,7 @@
 #include "game/scene/CHudLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,7 @@
 #include "game/data/CArchiveUtil.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/run/CObjectManager.h"
+#include "game/run/CPlayer.h"
 #include "game/scene/CGameLayer.h"
 #include "game/ui/CMenuItemSimple.h"
 
@@ -40,6 +42,27 @@ constexpr int kNoticeFadedIn = 2;
 
 constexpr zen::Color3B kIconReady{255, 255, 255};
 constexpr zen::Color3B kIconSpent{166, 166, 166};
+/// Opacity of a corner button while the hero is under it.
+constexpr uint8_t kIconOverHero = 90;
+
+/// The box of `node` in the scene's coordinates (nodes that are not rotated).
+zen::Rect boxOnScreen(const zen::Node* node)
+{
+    const zen::Node* parent = node->getParent();
+    const zen::Rect box = node->boundingBox();
+    if (!parent)
+        return box;
+    const zen::Vec2 a = parent->convertToWorldSpace(box.origin);
+    const zen::Vec2 b = parent->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+    return zen::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+/// The hero's box on screen; empty without a hero on screen.
+zen::Rect heroOnScreen(CObjectManager* manager)
+{
+    const CPlayer* hero = manager ? manager->getPlayer() : nullptr;
+    return hero && hero->isVisible() && hero->getParent() ? boxOnScreen(hero) : zen::Rect{};
+}
 
 constexpr const char* kPropNumFont = "game/ui/prop_num.png";
 constexpr const char* kBarIcons[CHudLayer::kPropBarCount] = {"prop_prog_double_score.png", "prop_prog_double_fire.png",
@@ -105,6 +128,7 @@ bool CHudLayer::init()
 
     m_pSkillIcon->setAnchorPoint({-0.2f, -0.2f});
     m_pSkillIcon->setPosition(CDisplay::left, CDisplay::bottom);
+    m_pSkillIcon->setCascadeOpacityEnabled(true);
     addChild(m_pSkillIcon);
     m_pSkillCount->setAnchorPoint({0.f, -0.1f});
     m_pSkillCount->setPosition(m_pSkillIcon->getContentSize().width, 0.f);
@@ -112,6 +136,7 @@ bool CHudLayer::init()
 
     m_pSlowIcon->setAnchorPoint({1.2f, -0.2f});
     m_pSlowIcon->setPosition(CDisplay::right, CDisplay::bottom);
+    m_pSlowIcon->setCascadeOpacityEnabled(true);
     addChild(m_pSlowIcon);
     m_pSlowCount->setAnchorPoint({1.f, -0.1f});
     m_pSlowCount->setPosition(0.f, 0.f);
@@ -167,8 +192,17 @@ void CHudLayer::step(float)
     std::snprintf(text, sizeof text, "%d", archive->getConsumePropCount(CONSUME_DECELERATE));
     setText(m_pSlowCount, text);
 
-    m_pSkillIcon->setColor(manager->getSkillUses() >= 1 ? kIconReady : kIconSpent);
-    m_pSlowIcon->setColor(manager->getSlowUses() >= 1 ? kIconReady : kIconSpent);
+    // A gesture fires only with a use left in the run and a prop in stock, so an icon looks
+    // ready only when both are there.
+    const bool skillReady = manager->getSkillUses() >= 1 && archive->getConsumePropCount(CONSUME_LIGHT) >= 1;
+    const bool slowReady = manager->getSlowUses() >= 1 && archive->getConsumePropCount(CONSUME_DECELERATE) >= 1;
+    m_pSkillIcon->setColor(skillReady ? kIconReady : kIconSpent);
+    m_pSlowIcon->setColor(slowReady ? kIconReady : kIconSpent);
+    // The corner buttons sit where the hero flies at the screen's edges: over the hero they turn
+    // see-through, so the player still sees what hits it.
+    const zen::Rect hero = heroOnScreen(manager);
+    for (zen::Sprite* icon : {m_pSkillIcon, m_pSlowIcon})
+        icon->setOpacity(hero.size.width > 0.f && boxOnScreen(icon).intersectsRect(hero) ? kIconOverHero : 255);
 
     layoutPropBars();
     stepPrompts();
@@ -252,8 +286,10 @@ void CHudLayer::onPause(zen::Ref*)
     CGameLayer* game = CObjectManager::sharedManager()->getGameLayer();
     if (game)
         game->togglePause();
-    // A press that continued the run (no pause menu to continue from) has resumed the bars.
-    if (game && !game->getPauseAll())
+    // Only a press that paused the run holds the bars. One that continued it has resumed them,
+    // and one during an offer (the run frozen already) pauses nothing but the sound: the rescue
+    // that follows resumes the run without the bars, which would then stay on screen for good.
+    if (game && !game->isPausedByUser())
         return;
     for (zen::ProgressTimer* bar : m_vActiveBars)
         bar->pauseSchedulerAndActions();

@@ -4,21 +4,27 @@
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/ProgressActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/LabelTrueType.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/CDisplay.h"
+#include "game/app/CStringSet.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/run/CObjectManager.h"
 #include "game/run/CPlayer.h"
+#include "game/scene/CFrontStaticLayer.h"
 #include "game/scene/CGameLayer.h"
 #include "game/scene/CReviveLayer.h"
+#include "game/ui/CTextFit.h"
 
 namespace {
 
@@ -26,6 +32,10 @@ constexpr const char* kButtonPicture = "timelimit_background.png";
 constexpr const char* kSprintPicture = "article6.png";
 constexpr const char* kDieSprintPicture = "bless3.png";
 constexpr const char* kRelayPicture = "icon_relay.png";
+constexpr const char* kNameFont = "Arial";
+constexpr float kNameSize = 22.f;
+/// Room for a name: a little wider than its button, so neighbours never touch (design units).
+constexpr float kNameRoom = 1.6f;
 
 CArchiveUtil* archive()
 {
@@ -99,7 +109,27 @@ zen::Sprite* CPropsPromptLayer::createPropButtonItem(const std::string& picture,
     shade->setPercentage(0.f);
     button->addChild(shade);
     shade->runAction(fill);
-    m_vButtons.push_back(PropButton{button, handler, shade});
+    // The icon alone does not say what a tap spends: the prop's name sits under it, drawn on a
+    // dark copy of itself so it reads over any backdrop.
+    zen::LabelTrueType* name = nullptr;
+    if (const char* key = nameKeyOf(handler)) {
+        const char* text = CStringSet::sharedInstance()->getLocalValue(key);
+        name = zen::LabelTrueType::create(text, kNameFont, kNameSize);
+        zen::LabelTrueType* shadow = name ? zen::LabelTrueType::create(text, kNameFont, kNameSize) : nullptr;
+        if (shadow) {
+            name->setAnchorPoint(zen::Vec2{0.5f, 1.f});
+            name->setPosition(0.5f * size.width, -4.f);
+            button->addChild(name, 1);
+            shadow->setColor(zen::Color3B{0, 0, 0});
+            shadow->setAnchorPoint(zen::Vec2{0.f, 0.f});
+            shadow->setPosition(2.f, -2.f);
+            name->addChild(shadow, -1);
+            CTextFit::shrinkToFit(name, kNameRoom * size.width);
+        } else {
+            name = nullptr;
+        }
+    }
+    m_vButtons.push_back(PropButton{button, handler, shade, name});
     return button;
 }
 
@@ -108,6 +138,21 @@ void CPropsPromptLayer::clearPropItem()
     for (const PropButton& entry : m_vButtons)
         entry.button->removeFromParent();
     m_vButtons.clear();
+}
+
+float CPropsPromptLayer::explodeHero(CGameLayer* game)
+{
+    CPlayer* player = currentPlayer();
+    CFrontStaticLayer* front = game ? game->getFrontStaticLayer() : nullptr;
+    zen::Animation* explosion = front ? front->getActorDieAnimation() : nullptr;
+    if (!player || !explosion)
+        return 0.f;
+    front->actorExplode(player->getPosition());
+    CPlatformUtil::sharedInstance()->playEffect("sound/explosion.ogg");
+    // The hero fades under the blast as in its own death; a revive puts it back whole.
+    player->stopAllActions();
+    player->runAction(zen::FadeOut::create(0.3f));
+    return explosion->getDuration();
 }
 
 void CPropsPromptLayer::placeButtons()
@@ -136,6 +181,24 @@ CPropsPromptLayer::PropHandler CPropsPromptLayer::getHandler(std::size_t i) cons
 zen::ProgressTimer* CPropsPromptLayer::getShade(std::size_t i) const
 {
     return i < m_vButtons.size() ? m_vButtons[i].shade : nullptr;
+}
+
+zen::LabelTrueType* CPropsPromptLayer::getNameLabel(std::size_t i) const
+{
+    return i < m_vButtons.size() ? m_vButtons[i].name : nullptr;
+}
+
+const char* CPropsPromptLayer::nameKeyOf(PropHandler handler)
+{
+    if (handler == &CPropsPromptLayer::onSprit1500)
+        return "offer_sprint_1500";
+    if (handler == &CPropsPromptLayer::onSprit3000)
+        return "offer_sprint_3000";
+    if (handler == &CPropsPromptLayer::onDieSprint)
+        return "offer_die_sprint";
+    if (handler == &CPropsPromptLayer::onRelay)
+        return "offer_relay";
+    return nullptr;
 }
 
 // [SECTION] The two offers
@@ -178,8 +241,11 @@ void CPropsPromptLayer::showEndProps()
         hideProps();
         CGameLayer* game = CObjectManager::hasSharedManager() ? CObjectManager::sharedManager()->getGameLayer()
                                                               : nullptr;
+        // Nothing can rescue the hero: the revive offer opens at once, but the hero's
+        // explosion plays first, so the player sees the hit kill before the board comes up.
+        const float explosion = explodeHero(game);
         if (CReviveLayer* revive = game ? game->getReviveLayer() : nullptr)
-            revive->show();
+            revive->showAfter(explosion);
         return;
     }
     placeButtons();

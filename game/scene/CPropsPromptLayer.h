@@ -10,12 +10,14 @@
 #include "engine/scene/LayerColor.h"
 
 namespace zen {
+class LabelTrueType;
 class ProgressTimer;
 class Sprite;
 class Touch;
 } // namespace zen
+class CGameLayer;
 
-/// A hidden child of the game layer (z 9), invisible itself. Each offer is a row of round
+/// Hidden on the game scene beside the game layer (z 9), invisible itself. Each offer is a row of round
 /// buttons that darken over kOfferSeconds; a tap on one uses its prop, and the offer closes after
 /// kOfferSeconds in any case. The layer never claims a touch, so the control layer below still
 /// steers the hero with it.
@@ -79,6 +81,10 @@ public:
     PropHandler getHandler(std::size_t i) const;
     /// The dark sweep over button `i`, or null.
     zen::ProgressTimer* getShade(std::size_t i) const;
+    /// The name under button `i` (a child of the button), or null.
+    zen::LabelTrueType* getNameLabel(std::size_t i) const;
+    /// The translation key of the prop that `handler` uses, or null for an unknown handler.
+    static const char* nameKeyOf(PropHandler handler);
 
     /// Use create(); public for the engine's two-phase construction.
     CPropsPromptLayer() = default;
@@ -88,8 +94,12 @@ private:
         zen::RefPtr<zen::Sprite> button;     ///< retained while offered; a child while placed
         PropHandler handler = nullptr;       ///< what a tap does
         zen::ProgressTimer* shade = nullptr; ///< child of the button
+        zen::LabelTrueType* name = nullptr;  ///< child of the button, under its icon
     };
 
+    /// Plays the hero's explosion where it was hit and fades it; the explosion's length in
+    /// seconds (0 when nothing could be played).
+    static float explodeHero(CGameLayer* game);
     /// Places the buttons in a row across the screen and closes the offer after kOfferSeconds.
     void placeButtons();
     /// Loads the sheet if a sheet of the same name was taken away meanwhile.

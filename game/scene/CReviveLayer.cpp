@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
@@ -130,6 +136,11 @@ void CReviveLayer::refreshDiamondLabel()
 
 void CReviveLayer::show()
 {
+    showAfter(0.f);
+}
+
+void CReviveLayer::showAfter(float boardDelay)
+{
     if (isVisible() || m_bEnded)
         return;
     if (m_nReviveCount < 1) {
@@ -138,11 +149,34 @@ void CReviveLayer::show()
     }
     setVisible(true);
     refreshDiamondLabel();
-    schedule(&CReviveLayer::countdownTick, kCountdownInterval);
     m_nCountdown = kCountdownStart;
     setNumber(m_pCountdownLabel, m_nCountdown);
     setNumber(m_pReviveCountLabel, m_nReviveCount);
     --m_nReviveCount;
+    if (!m_pBoard || boardDelay <= 0.f) {
+        startCountdown();
+        return;
+    }
+    // The board pops up once the explosion has had its moment; until then only the dimming
+    // (and the modal layer's grip on touches) tells that the run has stopped. The countdown
+    // waits for the board, so the player has every one of its seconds to choose.
+    m_pBoard->stopAllActions();
+    m_pBoard->setVisible(false);
+    m_pBoard->setScale(0.8f);
+    m_pBoard->runAction(zen::Sequence::create(zen::DelayTime::create(boardDelay), zen::Show::create(),
+                                              zen::CallFunc::create(this, &CReviveLayer::startCountdown),
+                                              zen::EaseBackOut::create(zen::ScaleTo::create(0.15f, 1.f))));
+}
+
+void CReviveLayer::startCountdown()
+{
+    if (isVisible() && !m_bEnded)
+        schedule(&CReviveLayer::countdownTick, kCountdownInterval);
+}
+
+bool CReviveLayer::isBoardShown() const
+{
+    return isVisible() && m_pBoard && m_pBoard->isVisible();
 }
 
 bool CReviveLayer::isCountingDown() const
@@ -192,6 +226,11 @@ void CReviveLayer::revive()
         game->resume();
     unschedule(&CReviveLayer::countdownTick);
     setVisible(false);
+    if (m_pBoard) {
+        m_pBoard->stopAllActions();
+        m_pBoard->setScale(1.f);
+        m_pBoard->setVisible(true);
+    }
 }
 
 void CReviveLayer::endGame()

@@ -12,9 +12,9 @@ class Touch;
 } // namespace zen
 class CMenuItemSimple;
 
-/// A hidden child of the game layer (z 14). Shown, it dims the run, takes every touch for its
-/// menu (leaving them to a purchase screen or message box opened above it) and counts 5 … 0
-/// once a second; the tick after 0 ends the run. kReviveCost diamonds, or a rewarded video
+/// Hidden on the game scene beside the game layer (z 14, above the HUD). Shown, it dims the
+/// run, takes every touch for its menu (leaving them to a purchase screen or message box opened
+/// above it) and counts 5 … 0 once a second from when its board shows; the tick after 0 ends the run. kReviveCost diamonds, or a rewarded video
 /// watched meanwhile, revive the hero instead. The layer may be shown kReviveCount times in the
 /// life of its game scene; the death after that ends the run at once.
 class CReviveLayer : public CModalLayer {
@@ -43,6 +43,11 @@ public:
 
     /// Opens the offer; with no offer left, ends the run at once. Nothing while already shown.
     void show();
+    /// show(), with the board held back `boardDelay` seconds while the hero's explosion plays;
+    /// the offer holds the touches at once and its countdown starts when the board shows.
+    void showAfter(float boardDelay);
+    /// Starts the countdown ticks (when the board shows).
+    void startCountdown();
     /// Continues the run: the hero is revived where it fell, the run resumes, the offer closes.
     void revive();
     /// Ends the run (once): writes the results and records, saves, opens the closing scene.
@@ -74,6 +79,8 @@ public:
     bool isEnded() const { return m_bEnded; }
     /// True while the countdown runs.
     bool isCountingDown() const;
+    /// True while the offer is open with its board on screen, so its buttons can be pressed.
+    bool isBoardShown() const;
 
     /// The board (everything else is its child).
     zen::Sprite* getBoard() const { return m_pBoard; }

@@ -1,5 +1,6 @@
 #include "game/ui/CMsgBox.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/base/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "game/ui/CMenuItemSimple.h"
+#include "game/ui/CTextFit.h"
 
 namespace {
 
@@ -17,6 +19,10 @@ constexpr const char* kBackgroundPicture = "messagebox/msg_background.png";
 constexpr const char* kGeneralFont = "Arial";
 // Any name other than "Arial" selects the engine's default font.
 constexpr const char* kSystemFont = "";
+/// The default-font boxes draw their text this much larger.
+constexpr float kSystemScale = 1.3f;
+/// Room kept between the text and the buttons, design units.
+constexpr float kTextGap = 8.f;
 
 } // namespace
 
@@ -117,8 +123,10 @@ bool CMsgBox::initBox(const std::string& text, MsgButtonType left, MsgButtonType
         m_pLabel = zen::LabelTrueType::create(text, kGeneralFont, 22.f, zen::Size{bg.width * 0.85f, 0.f},
                                               zen::TextAlign::Center);
     } else {
+        // The text is drawn 1.3 times larger; wrapped at 0.8 of the panel before that, its lines
+        // would run past the panel, so they wrap where the enlarged text spans 0.8 of it.
         m_pLabel = zen::LabelTrueType::create(text, kSystemFont, oneButtonLook ? 18.f : 20.f,
-                                              zen::Size{bg.width * 0.8f, 0.f}, zen::TextAlign::Center);
+                                              zen::Size{bg.width * 0.8f / kSystemScale, 0.f}, zen::TextAlign::Center);
     }
     if (!m_pLabel)
         return false;
@@ -126,7 +134,7 @@ bool CMsgBox::initBox(const std::string& text, MsgButtonType left, MsgButtonType
     if (look == Look::General) {
         m_pLabel->setPosition(zen::Vec2{bgPos.x, bgPos.y + bg.height * 0.35f});
     } else {
-        m_pLabel->setScale(1.3f);
+        m_pLabel->setScale(kSystemScale);
         m_pLabel->setPosition(zen::Vec2{bgPos.x, bgPos.y + bg.height * (oneButtonLook ? 0.3f : 0.2f)});
     }
     addChild(m_pLabel);
@@ -167,6 +175,13 @@ bool CMsgBox::initBox(const std::string& text, MsgButtonType left, MsgButtonType
         }
         buttons[i]->setPosition(pos);
     }
+    // A long text shrinks until it ends above the buttons (or the panel's bottom) instead of
+    // running over them.
+    float floor = bgPos.y - 0.5f * bg.height;
+    for (int i = 0; i < n; ++i)
+        floor = std::max(floor, m_pMenu->getPositionY() + buttons[i]->getPositionY() +
+                                    (1.f - buttons[i]->getAnchorPoint().y) * buttons[i]->getContentSize().height);
+    CTextFit::shrinkToFit(m_pLabel, 0.f, m_pLabel->getPositionY() - floor - kTextGap);
 
     setTouchEnabled(true);
     return true;
@@ -211,6 +226,24 @@ void CMsgBox::onRight(zen::Ref* sender)
     removeFromParent();
     if (target && m_pRightHandler)
         (target.get()->*m_pRightHandler)(sender);
+}
+
+bool CMsgBox::closeByBackKey()
+{
+    auto declines = [](MsgButtonType type) { return type == MSG_BTN_CANCEL || type == MSG_BTN_IGNORE; };
+    if (m_pLeftButton && declines(m_eLeftType))
+        return pressButton(m_pLeftButton);
+    if (m_pRightButton && declines(m_eRightType))
+        return pressButton(m_pRightButton);
+    // A lone ok only acknowledges; any other lone button (purchase, unlock) is a choice the
+    // back key must not make for the player.
+    const bool onlyLeft = m_pLeftButton && !m_pRightButton;
+    const bool onlyRight = m_pRightButton && !m_pLeftButton;
+    if (onlyLeft && m_eLeftType == MSG_BTN_OK)
+        return pressButton(m_pLeftButton);
+    if (onlyRight && m_eRightType == MSG_BTN_OK)
+        return pressButton(m_pRightButton);
+    return false;
 }
 
 void CMsgBox::registerWithTouchDispatcher()

@@ -9,6 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "game/ui/CBackClosable.h"
 
 /// The picture of a message box button, under "messagebox/".
 enum MsgButtonType : int {
@@ -24,7 +25,7 @@ enum MsgButtonType : int {
 /// A message box. While shown it takes every touch first (most urgent priority, swallowed) and
 /// hands it only to its buttons. Pressing a button removes the box, then calls that side's
 /// handler on the target with the button as sender. A box is shown once and not reused.
-class CMsgBox : public zen::LayerColor {
+class CMsgBox : public zen::LayerColor, public CBackClosable {
 public:
     /// Tag of a shown box in the running scene.
     static constexpr int kShowTag = 2147483646;
@@ -56,6 +57,10 @@ public:
     void onLeft(zen::Ref* sender);
     /// The right button: removes the box, then calls the right handler.
     void onRight(zen::Ref* sender);
+
+    /// The back key presses the cancel (or ignore) button, else a lone ok button; a box with
+    /// neither stays open, for its owner to remove.
+    bool closeByBackKey() override;
 
     /// Registers at the most urgent priority, swallowing.
     void registerWithTouchDispatcher() override;

@@ -8,8 +8,12 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "hosts/desktop/GlWindowRenderer.h"
+#include "hosts/desktop/DesktopWindow.h"
+#include "hosts/desktop/InstallLayout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #ifndef ZR_ASSET_DIR
 #define ZR_ASSET_DIR "assets"
@@ -31,9 +35,12 @@ DesktopHost::~DesktopHost()
     Director* d = Director::getInstance();
     if (d->getRenderer() == renderer_.get())
         d->setRenderer(nullptr);
-    renderer_.reset();
+    d->setHostResolutionPolicy(std::nullopt);
+    renderer_.reset(); // a GL renderer takes its context with it, before the window goes
     if (window_)
         SDL_DestroyWindow(window_);
+    if (controllersStarted_)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdlStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -41,13 +48,17 @@ DesktopHost::~DesktopHost()
 bool DesktopHost::start()
 {
     FileUtils& files = FileUtils::instance();
-    files.setAssetRoot(args_.assetsDir().empty() ? std::string(ZR_ASSET_DIR) : args_.assetsDir());
+    files.setAssetRoot(!args_.assetsDir().empty() ? args_.assetsDir() : InstallLayout::assetRoot(ZR_ASSET_DIR));
     if (!files.isDirectoryExist(files.getAssetRoot()))
         log("The asset folder %s does not exist.", files.getAssetRoot().c_str());
     if (!args_.dataDir().empty() && !files.setWritablePath(args_.dataDir())) {
         log("Cannot use %s as the writable folder.", args_.dataDir().c_str());
         return false;
     }
+    settings_.load();
+    // Phones keep fixed width; a desktop window may be any shape, and wide ones must not cut the
+    // design's top and bottom.
+    Director::getInstance()->setHostResolutionPolicy(ResolutionPolicy::WholeHeight);
 
     if (args_.headless()) {
         if (args_.noRender()) {
@@ -62,21 +73,71 @@ bool DesktopHost::start()
         renderer_->setFrameSize(args_.width(), args_.height());
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log("Cannot start SDL video: %s.", SDL_GetError());
+            log("Cannot open a window (%s); without a display, run with --headless.", SDL_GetError());
             return false;
         }
         sdlStarted_ = true;
+        // SDL falls back to a driver that shows nothing when there is no display; one asked for by
+        // name (SDL_VIDEODRIVER, as the tests do) is meant.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool invisible = !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+        if (invisible && !(driver && asked && std::strcmp(asked, driver) == 0)) {
+            log("There is no display to open the window on; run with --headless instead.");
+            return false;
+        }
+        // Controllers are a bonus: without them the keyboard and the mouse still play. Those
+        // already plugged in arrive as "added" events like later ones.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            controllersStarted_ = true;
+        else
+            log("Game controllers are not available: %s.", SDL_GetError());
+        Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (settings_.fullscreen())
+            windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#if defined(ZR_HAVE_GL_RENDERER)
+        // The GL renderer unless --renderer sdl; the SDL renderer when no GL context can be had.
+        const bool wantGl = args_.renderer() != "sdl";
+        if (wantGl) {
+            GlWindowRenderer::prepareWindow();
+            windowFlags |= SDL_WINDOW_OPENGL;
+        }
+#else
+        if (args_.has("renderer") && args_.renderer() == "gl")
+            log("This build has no GL renderer; drawing with the SDL renderer.");
+#endif
         window_ = SDL_CreateWindow("Zenith Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args_.width(),
-                                   args_.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   args_.height(), windowFlags);
+#if defined(ZR_HAVE_GL_RENDERER)
+        if (!window_ && wantGl) {
+            // A video driver without GL (SDL's dummy one) still opens a window for the SDL renderer.
+            log("Cannot open a GL window (%s); drawing with the SDL renderer.", SDL_GetError());
+            window_ = SDL_CreateWindow("Zenith Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args_.width(),
+                                       args_.height(), windowFlags & ~SDL_WINDOW_OPENGL);
+        }
+#endif
         if (!window_) {
             log("Cannot open the window: %s.", SDL_GetError());
             return false;
         }
-        auto r = SdlRenderer::createForWindow(window_, args_.vsync());
-        if (!r)
-            return false;
-        sdl_ = r.get();
-        renderer_ = std::move(r);
+        DesktopWindow::setIcon(window_, files.getAssetRoot() + "/" + DesktopWindow::kIconAsset);
+#if defined(ZR_HAVE_GL_RENDERER)
+        if (wantGl && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) {
+            if (auto g = GlWindowRenderer::create(window_, args_.vsync() && !args_.unpaced())) {
+                gl_ = g.get();
+                renderer_ = std::move(g);
+            } else {
+                log("Drawing with the SDL renderer instead of GL.");
+            }
+        }
+#endif
+        if (!renderer_) {
+            auto r = SdlRenderer::createForWindow(window_, args_.vsync() && !args_.unpaced());
+            if (!r)
+                return false;
+            sdl_ = r.get();
+            renderer_ = std::move(r);
+        }
     }
     Director* d = Director::getInstance();
     d->setFrameSize(
@@ -89,10 +150,15 @@ bool DesktopHost::start()
 
 void DesktopHost::updateFrameSize()
 {
-    if (!sdl_ || !window_)
+    if (!window_)
         return;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_->sdlRenderer(), &w, &h);
+#if defined(ZR_HAVE_GL_RENDERER)
+    if (gl_)
+        gl_->drawableSize(w, h);
+#endif
+    if (sdl_)
+        SDL_GetRendererOutputSize(sdl_->sdlRenderer(), &w, &h);
     if (w <= 0 || h <= 0)
         return;
     Director::getInstance()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
@@ -144,11 +210,14 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
             }
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A drag that loses the window would never end: cancel it.
+            // A drag that loses the window would never end: cancel it. Keys held now are
+            // released elsewhere, so they stop steering too.
             if (mouseDown_) {
                 mouseDown_ = false;
                 touches->touchCancelled(kMouseTouch, d->convertFrameToDesign(windowToPixels(0, 0)));
             }
+            input_.releaseAll();
+            app.applicationDidLoseFocus();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
@@ -174,13 +243,19 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat)
+        if (e.key.repeat || input_.handleEvent(e, app))
             break;
+        if (e.key.keysym.sym == SDLK_F11 ||
+            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+            toggleFullscreen();
+            break;
+        }
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
-            d->getKeypadDispatcher()->keyBackClicked();
+            if (!app.takeBackKey())
+                d->getKeypadDispatcher()->keyBackClicked();
             break;
         case SDLK_F1:
         case SDLK_MENU:
@@ -191,8 +266,19 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
         }
         break;
     default:
+        input_.handleEvent(e, app);
         break;
     }
+}
+
+void DesktopHost::toggleFullscreen()
+{
+    const bool on = !settings_.fullscreen();
+    if (window_ && !DesktopWindow::setFullscreen(window_, on))
+        return;
+    settings_.setFullscreen(on);
+    settings_.save();
+    updateFrameSize();
 }
 
 void DesktopHost::pace(uint64_t frameStart)
@@ -209,6 +295,18 @@ bool DesktopHost::saveScreenshot()
 {
     if (args_.screenshot().empty())
         return true;
+#if defined(ZR_HAVE_GL_RENDERER)
+    if (gl_) {
+        // The window's last frame is gone once presented: draw the running scene once more and keep it.
+        if (Scene* scene = Director::getInstance()->getRunningScene()) {
+            gl_->requestCapture();
+            gl_->beginFrame();
+            scene->visit(*gl_, AffineTransform::identity());
+            gl_->endFrame();
+        }
+        return gl_->savePng(args_.screenshot());
+    }
+#endif
     if (!sdl_) {
         log("There is no drawing to save as %s.", args_.screenshot().c_str());
         return false;
@@ -216,10 +314,10 @@ bool DesktopHost::saveScreenshot()
     if (window_) {
         // The window's last frame is gone once presented: draw the running scene once more and keep it.
         Director* d = Director::getInstance();
-        if (Scene* scene = d->getRunningScene()) {
+        if (d->getRunningScene()) {
             sdl_->requestCapture();
             sdl_->beginFrame();
-            scene->visit(*sdl_, AffineTransform::identity());
+            d->drawRunningScene(*sdl_);
             sdl_->endFrame();
         }
     }
@@ -235,6 +333,7 @@ int DesktopHost::run(AppDelegate& app)
     Director* d = Director::getInstance();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
+    bool framesRanOut = false;
     while (!quit_ && !d->isEndRequested()) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
         if (window_) {
@@ -245,7 +344,7 @@ int DesktopHost::run(AppDelegate& app)
                 break;
         }
         float dt;
-        if (window_) {
+        if (window_ && !args_.unpaced()) {
             // Measured time, cut after a stall (a dragged window, a debugger) so nothing jumps.
             dt = static_cast<float>(static_cast<double>(frameStart - last) / freq);
             dt = std::min(dt, 0.25f);
@@ -254,18 +353,24 @@ int DesktopHost::run(AppDelegate& app)
             dt = static_cast<float>(d->getAnimationInterval());
         }
         last = frameStart;
+        app.steer(input_.axis());
         d->stepFrame(frames_ == 0 ? 0.f : dt);
         ++frames_;
-        if (args_.frames() > 0 && frames_ >= args_.frames())
+        if (args_.frames() > 0 && frames_ >= args_.frames()) {
+            framesRanOut = !d->isEndRequested();
             break;
-        if (window_)
+        }
+        if (window_ && !args_.unpaced())
             pace(frameStart);
     }
+    const int appCode = app.applicationWillExit(framesRanOut);
     bool shotOk = saveScreenshot();
     // Take the scenes down while the renderer still exists.
     d->end();
     d->stepFrame(0.f);
     d->setRenderer(nullptr);
+    if (appCode != 0)
+        return appCode;
     return shotOk ? 0 : 1;
 }
 

@@ -9,23 +9,72 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/LabelTrueType.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "game/app/CStringSet.h"
+#include "game/menus/CPurchaseLayer.h"
 #include "game/platform/CPlatformUtil.h"
+#include "hosts/desktop/DesktopDeviceId.h"
 
 namespace {
 
-constexpr const char* kDeviceIdFile = "device_id";
 constexpr int kShakeFrames = 12;
 
-// Price texts of the charge packs 0 to 6 (6: the first-charge pack).
-const char* const kPackPrices[] = {"5.00", "6.00", "8.00", "10.00", "15.00", "30.00", "2.00"};
+// The charge packs: 0 to 5 the diamond packs of the purchase screen, 6 the first-charge pack.
+constexpr int kDiamondPacks = 6;
+constexpr int kFirstChargePack = 6;
 // Diamonds of the packs, for the question only; the bridge decides what is granted.
 const char* const kPackNames[] = {"4 diamonds",  "10 diamonds",  "20 diamonds",          "27 diamonds",
                                   "45 diamonds", "110 diamonds", "the first-charge pack"};
+constexpr const char* kRewardNotice = "reward_video_done";
+constexpr const char* kRewardHintText = "F2: watch a simulated rewarded video";
+
+std::string currencyUnit()
+{
+    return CStringSet::sharedInstance()->getLocalValue("local_currency_unit");
+}
+
+// The stand-in for a video player: a black card over everything that a tap ends early. It takes
+// every touch first and swallows it, as a full-screen player would.
+class VideoCard : public zen::LayerColor {
+public:
+    explicit VideoCard(DesktopHostServices* owner) : owner_(owner) {}
+    bool onTouchBegan(zen::Touch*) override
+    {
+        // Ended at the next frame: this card must not go while it is being called.
+        owner_->skipVideo();
+        return true;
+    }
+
+private:
+    DesktopHostServices* owner_;
+};
+
+// True when `node` and every parent up to the scene are visible.
+bool shownInScene(const zen::Node* node)
+{
+    for (; node; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
+bool findRewardObserver(const zen::Node* node)
+{
+    zen::NotificationCenter* centre = zen::NotificationCenter::getInstance();
+    if (!node->isVisible())
+        return false;
+    if (centre->hasObserver(node, kRewardNotice))
+        return true;
+    for (const zen::Node* child : node->getChildren())
+        if (findRewardObserver(child))
+            return true;
+    return false;
+}
 
 // Calls the services' tick on the director's scheduler every frame.
 class Ticker : public zen::Ref {
@@ -36,26 +85,6 @@ public:
 private:
     DesktopHostServices* owner_;
 };
-
-std::string trim(std::string s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-        s.pop_back();
-    return s;
-}
-
-// 64-bit FNV-1a: a machine id is not handed out as it is, only a digest of it.
-std::string digest(const std::string& text)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
-}
 
 SDL_Window* gameWindow()
 {
@@ -78,6 +107,8 @@ DesktopHostServices::~DesktopHostServices()
         zen::Director::getInstance()->getScheduler()->unscheduleAllForTarget(m_pTicker.get());
     if (m_pVideoCard && m_pVideoCard->getParent())
         m_pVideoCard->removeFromParent();
+    if (m_pRewardHint && m_pRewardHint->getParent())
+        m_pRewardHint->removeFromParent();
 }
 
 void DesktopHostServices::install()
@@ -107,38 +138,8 @@ int DesktopHostServices::eventWatch(void* self, SDL_Event* e)
 
 std::string DesktopHostServices::getDeviceId()
 {
-    if (!m_strDeviceId.empty())
-        return m_strDeviceId;
-    if (!m_strMachineIdPath.empty()) {
-        std::ifstream in(m_strMachineIdPath);
-        std::string machine;
-        std::getline(in, machine);
-        machine = trim(machine);
-        if (!machine.empty()) {
-            m_strDeviceId = "desktop-" + digest("zenith-run:" + machine);
-            return m_strDeviceId;
-        }
-    }
-    // No machine id: one made at random, kept in the writable folder from the first run on.
-    zen::FileUtils& files = zen::FileUtils::instance();
-    const std::string dir = files.getWritablePath();
-    const std::string path = dir.empty() ? std::string() : dir + kDeviceIdFile;
-    if (!path.empty()) {
-        std::ifstream in(path);
-        std::string kept;
-        std::getline(in, kept);
-        kept = trim(kept);
-        if (!kept.empty()) {
-            m_strDeviceId = kept;
-            return m_strDeviceId;
-        }
-    }
-    std::random_device random;
-    char made[48];
-    std::snprintf(made, sizeof made, "desktop-%08x%08x%08x%08x", random(), random(), random(), random());
-    m_strDeviceId = made;
-    if (path.empty() || !files.writeFileAtomically(path, m_strDeviceId + "\n"))
-        zen::log("The device id cannot be kept; saves of this run will not load next time.");
+    if (m_strDeviceId.empty())
+        m_strDeviceId = DesktopDeviceId::obtain(zen::FileUtils::instance().getWritablePath(), m_strMachineIdPath);
     return m_strDeviceId;
 }
 
@@ -177,8 +178,8 @@ bool DesktopHostServices::purchase(int index)
 {
     m_dqQueue.push_back([this, index] {
         std::string question = "This is a simulated purchase: no real money is charged.\n\n";
-        if (index >= 0 && index < static_cast<int>(std::size(kPackPrices)))
-            question += std::string("Buy ") + kPackNames[index] + " for " + kPackPrices[index] + "?";
+        if (index >= 0 && index < static_cast<int>(std::size(kPackNames)))
+            question += std::string("Buy ") + kPackNames[index] + " for " + priceForQuestion(index) + "?";
         else
             question += "Buy charge pack " + std::to_string(index) + "?";
         const bool ok = confirm("Simulated purchase", question);
@@ -197,9 +198,21 @@ void DesktopHostServices::offerRewardVideo()
 
 std::string DesktopHostServices::getPriceDesc(int index)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(kPackPrices)))
-        return std::string();
-    return kPackPrices[index];
+    // A bare number is no price. The diamond packs' screen prices them itself (cost and
+    // "local_currency_unit"), so the desktop leaves them to it; the first-charge button has no
+    // price of its own, so it gets the same form.
+    if (index == kFirstChargePack)
+        return std::string(kFirstChargeCost) + " " + currencyUnit();
+    return std::string();
+}
+
+std::string DesktopHostServices::priceForQuestion(int index) const
+{
+    if (index >= 0 && index < kDiamondPacks)
+        return std::string(CPurchaseLayer::kSaleTable[SALE_DIAMOND][index].cost) + " " + currencyUnit();
+    if (index == kFirstChargePack)
+        return std::string(kFirstChargeCost) + " " + currencyUnit();
+    return std::string();
 }
 
 // ---- vibration and video -----------------------------------------------------------------------------------
@@ -215,6 +228,81 @@ bool DesktopHostServices::vibrat()
     return true;
 }
 
+void DesktopHostServices::skipVideo()
+{
+    if (!m_strVideo.empty())
+        m_fVideoLeft = 0.f;
+}
+
+bool DesktopHostServices::takeBackKey()
+{
+    if (m_strVideo.empty())
+        return false;
+    skipVideo();
+    return true;
+}
+
+void DesktopHostServices::finishVideo()
+{
+    const std::string video = m_strVideo;
+    m_strVideo.clear();
+    if (m_pVideoCard && m_pVideoCard->getParent())
+        m_pVideoCard->removeFromParent();
+    m_pVideoCard = nullptr;
+    CPlatformUtil::sharedInstance()->videoDone(video.c_str());
+}
+
+bool DesktopHostServices::isShowingRewardHint() const
+{
+    return m_pRewardHint && m_pRewardHint->getParent();
+}
+
+bool DesktopHostServices::rewardVideoOfferOpen()
+{
+    zen::NotificationCenter* centre = zen::NotificationCenter::getInstance();
+    // Cheap first: most screens have no observer at all.
+    if (centre->observerCount(kRewardNotice) == 0)
+        return false;
+    const zen::Scene* scene = zen::Director::getInstance()->getRunningScene();
+    return scene && shownInScene(scene) && findRewardObserver(scene);
+}
+
+void DesktopHostServices::updateRewardHint()
+{
+    // Only a window has the key to press.
+    zen::Scene* running = zen::Director::getInstance()->getRunningScene();
+    const bool wanted = !m_bHeadless && running && rewardVideoOfferOpen();
+    if (!wanted) {
+        if (m_pRewardHint && m_pRewardHint->getParent())
+            m_pRewardHint->removeFromParent();
+        return;
+    }
+    if (m_pRewardHint && m_pRewardHint->getParent() == running)
+        return;
+    if (m_pRewardHint && m_pRewardHint->getParent())
+        m_pRewardHint->removeFromParent();
+    if (!m_pRewardHint) {
+        zen::LabelTrueType* label = zen::LabelTrueType::create(kRewardHintText, "", 20.f);
+        if (!label)
+            return;
+        const zen::Size text = label->getContentSize();
+        zen::LayerColor* pill = zen::LayerColor::create(zen::Color4B{0, 0, 0, 170}, text.width + 24.f,
+                                                        text.height + 10.f);
+        if (!pill)
+            return;
+        label->setPosition(pill->getContentSize().width * 0.5f, pill->getContentSize().height * 0.5f);
+        pill->addChild(label);
+        m_pRewardHint = pill;
+    }
+    // Bottom centre of what the screen shows, above every pop-up.
+    zen::Director* director = zen::Director::getInstance();
+    const zen::Vec2 origin = director->getVisibleOrigin();
+    const zen::Size size = director->getVisibleSize();
+    const zen::Size pill = m_pRewardHint->getContentSize();
+    m_pRewardHint->setPosition(origin.x + (size.width - pill.width) * 0.5f, origin.y + 12.f);
+    running->addChild(m_pRewardHint.get(), INT_MAX);
+}
+
 bool DesktopHostServices::playVideo(const std::string& path)
 {
     if (m_pVideoCard && m_pVideoCard->getParent())
@@ -222,12 +310,23 @@ bool DesktopHostServices::playVideo(const std::string& path)
     zen::Director* director = zen::Director::getInstance();
     const zen::Size size = director->getVisibleSize();
     const zen::Vec2 origin = director->getVisibleOrigin();
-    zen::LayerColor* card = zen::LayerColor::create(zen::Color4B{0, 0, 0, 255}, size.width, size.height);
+    auto* card = new VideoCard(this);
+    if (card->initWithColor(zen::Color4B{0, 0, 0, 255}, size.width, size.height)) {
+        card->autorelease();
+    } else {
+        delete card;
+        card = nullptr;
+    }
     if (card) {
         card->setPosition(origin);
-        const char* lines[] = {path.c_str(), "(no video player on the desktop)"};
-        for (int i = 0; i < 2; ++i) {
+        card->setTouchPriority(INT_MIN);
+        card->setSwallowsTouches(true);
+        card->setTouchEnabled(true);
+        const char* lines[] = {path.c_str(), "(no video player on the desktop)", "tap or press Escape to skip"};
+        for (int i = 0; i < 3; ++i) {
             if (zen::LabelTrueType* label = zen::LabelTrueType::create(lines[i], "", i == 0 ? 34.f : 22.f)) {
+                if (i == 2)
+                    label->setColor(zen::Color3B{150, 150, 150});
                 label->setPosition(size.width * 0.5f, size.height * (0.52f - 0.07f * i));
                 card->addChild(label);
             }
@@ -256,15 +355,10 @@ void DesktopHostServices::tick(float dt)
 
     if (!m_strVideo.empty()) {
         m_fVideoLeft -= dt;
-        if (m_fVideoLeft <= 0.f) {
-            const std::string video = m_strVideo;
-            m_strVideo.clear();
-            if (m_pVideoCard && m_pVideoCard->getParent())
-                m_pVideoCard->removeFromParent();
-            m_pVideoCard = nullptr;
-            CPlatformUtil::sharedInstance()->videoDone(video.c_str());
-        }
+        if (m_fVideoLeft <= 0.f)
+            finishVideo();
     }
+    updateRewardHint();
 
     if (m_nShakeFrames > 0) {
         if (SDL_Window* window = gameWindow()) {

@@ -3,11 +3,21 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "game/app/CSceneManager.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/qa/CAutoPilot.h"
+#include "game/qa/CAutoPilotClosing.h"
+#include "game/qa/CMenuWalker.h"
+#include "game/scene/CSteerInput.h"
 
 namespace {
+
+// The QA modes: a bot plays or walks the game and reports what it saw.
+bool qaMode(const zen::HostArguments& args)
+{
+    return args.has("autoplay") || args.has("autoplay-menus");
+}
 
 bool confirmAnswer(const zen::HostArguments& args)
 {
@@ -26,6 +36,7 @@ GameDelegate::GameDelegate(const zen::HostArguments& args)
 
 GameDelegate::~GameDelegate()
 {
+    CSceneManager::sharedManager()->setBuildFailureObserver(nullptr);
     CPlatformUtil::sharedInstance()->setHostServices(nullptr);
     if (m_pAudio)
         zen::AudioEngine::setInstance(nullptr);
@@ -49,11 +60,49 @@ bool GameDelegate::applicationDidFinishLaunching()
     }
     CPlatformUtil::sharedInstance()->setHostServices(&m_obServices);
     m_obServices.install();
+    // A screen that cannot be built (the hero could not be created, a picture is missing) is a
+    // failure of the whole program; a QA run stops at once rather than wait on a run that never comes.
+    const bool qa = qaMode(m_obArgs);
+    CSceneManager::sharedManager()->setBuildFailureObserver([this, qa](SceneTag tag) {
+        ++m_nFailedScreens;
+        if (qa) {
+            const std::string name = CSceneManager::nameForTag(tag);
+            zen::log("The QA run stops: the screen %s could not be built.",
+                     name.empty() ? std::to_string(tag).c_str() : name.c_str());
+            zen::Director::getInstance()->end();
+        }
+    });
     // QA: --autoplay plays the run with the built-in bot (--seed S, --frames N, --summary);
     // --autoplay-menus (or --autoplay --menus) walks every screen by tapping instead.
     if (!CAutoPilot::installFromFlags(m_obArgs.all()))
         return false;
-    return m_obApp.applicationDidFinishLaunching();
+    if (!m_obApp.applicationDidFinishLaunching())
+        return false;
+    // A QA run on missing tables would report on a game that is not the one shipped.
+    if (qa && !m_obApp.hasRunTables()) {
+        zen::log("A QA run needs every run table; it does not start.");
+        return false;
+    }
+    return true;
+}
+
+int GameDelegate::applicationWillExit(bool framesRanOut)
+{
+    int code = m_nFailedScreens > 0 ? 1 : 0;
+    if (CAutoPilotClosing* check = CAutoPilotClosing::getInstalled()) {
+        // Its summary is printed also when the frames ran out first, saying it did not get there.
+        check->giveUp();
+        if (!check->reachedClosing())
+            code = 1;
+    }
+    if (CMenuWalker* walker = CMenuWalker::getInstalled()) {
+        if (!walker->isFinished())
+            zen::log(framesRanOut ? "The menu walk ran out of frames before its end."
+                                  : "The menu walk was stopped before its end.");
+        if (!walker->isFinished() || walker->hasFailed())
+            code = 1;
+    }
+    return code;
 }
 
 void GameDelegate::applicationDidEnterBackground()
@@ -64,4 +113,36 @@ void GameDelegate::applicationDidEnterBackground()
 void GameDelegate::applicationWillEnterForeground()
 {
     m_obApp.applicationWillEnterForeground();
+}
+
+void GameDelegate::applicationDidLoseFocus()
+{
+    CSteerInput::sharedInput()->pauseRun();
+}
+
+void GameDelegate::steer(float axis)
+{
+    if (axis != 0.f)
+        CSteerInput::sharedInput()->steer(axis);
+}
+
+void GameDelegate::command(zen::HostCommand what)
+{
+    CSteerInput* input = CSteerInput::sharedInput();
+    switch (what) {
+    case zen::HostCommand::Skill:
+        input->fireSkill();
+        break;
+    case zen::HostCommand::SlowTime:
+        input->slowTime();
+        break;
+    case zen::HostCommand::Pause:
+        input->pauseRun();
+        break;
+    }
+}
+
+bool GameDelegate::takeBackKey()
+{
+    return m_obServices.takeBackKey();
 }

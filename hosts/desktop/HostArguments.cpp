@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "hosts/desktop/HostFlags.h"
+
 namespace zen {
 
 namespace {
@@ -33,22 +35,51 @@ bool HostArguments::parse(const std::vector<std::string>& args)
     values_.clear();
     positional_.clear();
     error_.clear();
+    help_ = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
+        if (a == "-h") {
+            help_ = true;
+            continue;
+        }
+        if (a.size() < 2 || a[0] != '-' || a == "--") {
             positional_.push_back(a);
             continue;
         }
+        // Anything else that looks like a flag must be one of the table's: a mistyped flag must
+        // not start the game on the player's own data folder.
+        if (a.size() < 3 || a[1] != '-') {
+            error_ = "Unknown flag " + a + ".";
+            return false;
+        }
         std::string name = a.substr(2), value;
-        std::size_t eq = name.find('=');
-        if (eq != std::string::npos) {
+        const std::size_t eq = name.find('=');
+        const bool inlineValue = eq != std::string::npos;
+        if (inlineValue) {
             value = name.substr(eq + 1);
             name.resize(eq);
-        } else if (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0) {
+        }
+        const HostFlag* flag = HostFlags::find(name);
+        if (!flag) {
+            error_ = "Unknown flag --" + name + ".";
+            return false;
+        }
+        if (!flag->value && inlineValue) {
+            error_ = "--" + name + " takes no value.";
+            return false;
+        }
+        if (flag->value && !inlineValue) {
+            if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0) {
+                error_ = "--" + name + " needs a value (" + flag->value + ").";
+                return false;
+            }
             value = args[++i];
         }
         values_[name] = value;
     }
+    help_ = help_ || has("help");
+    if (help_)
+        return true;
 
     // The host's own flags must make sense.
     frames_ = 0;
@@ -67,6 +98,10 @@ bool HostArguments::parse(const std::vector<std::string>& args)
     }
     if (noRender() && !headless()) {
         error_ = "--no-render works only with --headless.";
+        return false;
+    }
+    if (has("renderer") && renderer() != "gl" && renderer() != "sdl") {
+        error_ = "--renderer needs sdl or gl.";
         return false;
     }
     for (const char* dirFlag : {"data-dir", "assets"})

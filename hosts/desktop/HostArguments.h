@@ -8,20 +8,23 @@
 
 namespace zen {
 
-/// Parsed command line. Host flags: --headless, --no-render, --frames N, --screenshot FILE,
-/// --data-dir DIR, --assets DIR, --size WxH, --no-vsync. Every flag (host or not) is also in the
-/// map: "--name value" and "--name=value" give value, a "--name" followed by another flag or by
-/// nothing gives "". Arguments that follow no flag are positional.
+/// Parsed command line. Every flag must be one of HostFlags' table: "--name value" or
+/// "--name=value" for a flag that takes a value, a bare "--name" for one that does not; every
+/// flag given (host or not) is in the map, with "" for a bare one. "-h" is --help. Arguments that
+/// follow no flag are positional. Host flags: --headless, --no-render, --frames N, --screenshot
+/// FILE, --data-dir DIR, --assets DIR, --size WxH, --no-vsync, --unpaced, --renderer sdl|gl.
 class HostArguments {
 public:
-    /// Parses argv[1..argc). Returns false with a one-sentence reason in `error()` when a host flag
-    /// is malformed.
+    /// Parses argv[1..argc). Returns false with a one-sentence reason in `error()` when a flag is
+    /// unknown, lacks its value or a host flag is malformed.
     bool parse(int argc, const char* const* argv);
     /// Parses a list of arguments (without the program name).
     bool parse(const std::vector<std::string>& args);
     /// Why parsing failed ("" when it did not).
     const std::string& error() const { return error_; }
 
+    /// True when --help or -h was given: print the usage and do nothing else.
+    bool helpRequested() const { return help_; }
     /// True when the flag `name` (without the dashes) was given.
     bool has(const std::string& name) const { return values_.count(name) != 0; }
     /// The flag's value, or `def` when it was not given.
@@ -52,11 +55,17 @@ public:
     int height() const { return height_; }
     /// False with --no-vsync.
     bool vsync() const { return !has("no-vsync"); }
+    /// With --unpaced a window runs as fast as it can and every frame is exactly one interval
+    /// long, as headless runs are (for QA walks in a real window).
+    bool unpaced() const { return has("unpaced"); }
+    /// The window's renderer: "gl" (the default, where built) or "sdl"; headless runs draw off-screen.
+    std::string renderer() const { return get("renderer", "gl"); }
 
 private:
     std::map<std::string, std::string> values_;
     std::vector<std::string> positional_;
     std::string error_;
+    bool help_ = false;
     long frames_ = 0;
     std::string screenshot_;
     int width_ = 0, height_ = 0;

@@ -3,6 +3,7 @@
 #include "hosts/desktop/GameDelegate.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/HostArguments.h"
+#include "hosts/desktop/HostFlags.h"
 
 #include <cstdio>
 #include <memory>
@@ -22,8 +23,12 @@ int main(int argc, char** argv)
 {
     zen::HostArguments args;
     if (!args.parse(argc, argv)) {
-        std::fprintf(stderr, "zenith-run: %s\n", args.error().c_str());
+        std::fprintf(stderr, "zenith-run: %s\n%s", args.error().c_str(), zen::HostFlags::usage().c_str());
         return 2;
+    }
+    if (args.helpRequested()) {
+        std::fputs(zen::HostFlags::usage().c_str(), stdout);
+        return 0;
     }
     zen::DesktopHost host(args);
     if (!host.start())

@@ -169,6 +169,28 @@ TEST(ArtQuality, AdditiveEffectsFadeOutBeforeTheirEdges)
 }
 
 // Reads an Ogg Vorbis file's sample rate and length from its identification header and last page.
+TEST(ArtQuality, TheSkillBeamHasNoHardEdges)
+{
+    // The beam is blended additively over the run: a hard step anywhere in its alpha shows as a box
+    // around it. Its first rows (the end at the ship) fade in from nothing.
+    const zen::Image beam = load("game/effect/skill.png");
+    ASSERT_GT(beam.height(), 200);
+    int step = 0, firstRow = 0;
+    for (int y = 0; y < beam.height(); ++y)
+        for (int x = 0; x < beam.width(); ++x) {
+            const int a = beam.pixel(x, y).a;
+            if (x + 1 < beam.width())
+                step = std::max(step, std::abs(a - int(beam.pixel(x + 1, y).a)));
+            if (y + 1 < beam.height())
+                step = std::max(step, std::abs(a - int(beam.pixel(x, y + 1).a)));
+            if (y == 0)
+                firstRow = std::max(firstRow, a);
+        }
+    EXPECT_LT(step, 24) << "the beam has a hard edge";
+    EXPECT_LT(firstRow, 8) << "the beam starts with a hard line at the ship";
+    EXPECT_GT(beam.pixel(beam.width() / 2, beam.height() / 2).a, 200) << "the beam is dark at its core";
+}
+
 bool oggInfo(const std::string& path, int& rate, int& channels, double& seconds)
 {
     std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -31,6 +32,9 @@ const FontCase kFonts[] = {
     {"ui/personInfo/numberFnt.png", 14, 16, '0', 12},
     // '0'-'9', ':', ';' and the level prefix "<=>".
     {"ui/personInfo/infoFnt.png", 15, 18, '0', 15},
+    // The closing screen's figures: '.', '/', the digits, ':', ';' and "<=>".
+    {"ui/closing/whiteDigital.png", 15, 18, '.', 17},
+    {"ui/closing/blueDigital.png", 15, 18, '0', 12},
 };
 
 class BitmapFont : public ::testing::TestWithParam<FontCase> {};
@@ -63,6 +67,33 @@ INSTANTIATE_TEST_SUITE_P(Labels, BitmapFont, ::testing::ValuesIn(kFonts), [](con
     name = name.substr(0, name.find('.'));
     return name;
 });
+
+TEST_P(BitmapFont, DigitsFillTheirCells)
+{
+    // Figures read as large, close digits: together the digits' ink (outline included) spans
+    // the cell's height, and the widest digit its width, but for a hair at each side.
+    const FontCase& f = GetParam();
+    zen::Image picture;
+    ASSERT_TRUE(picture.loadFile(std::string(ZR_ASSET_DIR) + "/" + f.picture)) << f.picture;
+    int top = f.glyphHeight, bottom = -1, widest = 0;
+    for (int digit = 0; digit < 10; ++digit) {
+        const int cell = '0' - f.first + digit;
+        int left = f.glyphWidth, right = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < f.glyphWidth; ++x)
+                if (picture.pixel(cell * f.glyphWidth + x, y).a > 100) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        widest = std::max(widest, right - left + 1);
+    }
+    // The cell the ink may leave free per direction: the hair at each side and the soft edges.
+    const double slack = 3.5;
+    EXPECT_GE(bottom - top + 1, f.glyphHeight - slack) << "the digits are short for their cells";
+    EXPECT_GE(widest, f.glyphWidth - slack) << "the digits leave wide gaps between them";
+}
 
 TEST(BitmapFonts, DigitGlyphsDifferFromEachOther)
 {

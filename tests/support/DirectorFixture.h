@@ -55,10 +55,12 @@ public:
         solids.push_back(Solid{bl, br, tl, tr, color, blend});
     }
     void drawTriangleFan(const zen::TextureView&, const zen::Vertex*, int, const zen::BlendFunc&) override {}
-    void pushClipRect(const zen::Rect&) override {}
-    void popClipRect() override {}
+    void pushClipRect(const zen::Rect& r) override { clips.push_back(r); }
+    void popClipRect() override { ++clipPops; }
 
     int begun = 0, ended = 0, quads = 0;
+    std::vector<zen::Rect> clips; ///< every clip pushed, in design units
+    int clipPops = 0;
     std::vector<Solid> solids;
     bool keeps = false;
 };

@@ -25,6 +25,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/CBaseScene.h"
@@ -87,15 +88,19 @@ protected:
     /// Runs until the revive offer is up (at most `seconds`); true when it is.
     bool runUntilReviveOffer(float seconds = 8.f)
     {
+        // The offer is up for the player once its board shows (it waits for the hero's explosion).
+        auto shown = [this]() {
+            CGameLayer* game = gameLayer();
+            CReviveLayer* revive = game ? game->getReviveLayer() : nullptr;
+            return revive && revive->isBoardShown();
+        };
         const int limit = static_cast<int>(seconds / kFrame);
         for (int i = 0; i < limit; ++i) {
-            CGameLayer* game = gameLayer();
-            if (game && game->getReviveLayer() && game->getReviveLayer()->isVisible())
+            if (shown())
                 return true;
             frames(1);
         }
-        CGameLayer* game = gameLayer();
-        return game && game->getReviveLayer() && game->getReviveLayer()->isVisible();
+        return shown();
     }
 
     /// The "data" object of the archive saved on disk; false when there is none.

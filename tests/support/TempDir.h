@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zrtest {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it at the end.
@@ -56,6 +59,37 @@ public:
 private:
     std::string path_;
 };
+
+/// Makes `dir` the current folder for one scope and goes back to the old one at the end.
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const std::string& dir) : old_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~ScopedCurrentDir()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+    }
+    ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+    ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+/// Makes `path` a file of `size` bytes that takes no room on disk (it reads as zeros, after
+/// `head` at its start); true on success.
+inline bool makeSparseFile(const std::string& path, long long size, const std::string& head = "")
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = head.empty() || ::write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
+    ok = ::ftruncate(fd, size) == 0 && ok;
+    return ::close(fd) == 0 && ok;
+}
 
 /// The bytes of a whole file, "" when it is missing.
 inline std::string slurp(const std::string& path)

@@ -248,6 +248,10 @@ void EffectShapes::beam(Painter& p, const json& layer)
     const Rgba core = v.color(layer, "core", Rgba{1, 1, 1, 1});
     const Rgba col = v.color(layer, "color", Rgba{0.4, 0.8, 1, 1});
     const double h = p.height();
+    // The whole beam is drawn aside and laid down through a mask that fades its first `fade` rows
+    // in, so the end where it leaves the ship is soft instead of a hard line.
+    const double fade = v.number(layer, "fade", 0);
+    cairo_push_group(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
     const double stops[][2] = {{0, 0},       {0.18, 0.15}, {0.34, 0.55}, {0.44, 0.95}, {0.5, 1},
                                {0.56, 0.95}, {0.66, 0.55}, {0.82, 0.15}, {1, 0}};
@@ -271,11 +275,30 @@ void EffectShapes::beam(Painter& p, const json& layer)
             cairo_pattern_add_color_stop_rgba(s, 0, core.r, core.g, core.b, 0);
             cairo_pattern_add_color_stop_rgba(s, 0.5, core.r, core.g, core.b, 0.35);
             cairo_pattern_add_color_stop_rgba(s, 1, core.r, core.g, core.b, 0);
+            // Each streak fades towards its sides too, or it shows as a hard-edged rectangle.
+            cairo_push_group(cr);
             cairo_set_source(cr, s);
             cairo_rectangle(cr, x - w * 0.2, y, w * 0.4, h / streaks * 0.6);
             cairo_fill(cr);
+            cairo_pop_group_to_source(cr);
+            cairo_pattern_t* sides = cairo_pattern_create_linear(x - w * 0.2, 0, x + w * 0.2, 0);
+            cairo_pattern_add_color_stop_rgba(sides, 0, 0, 0, 0, 0);
+            cairo_pattern_add_color_stop_rgba(sides, 0.5, 0, 0, 0, 1);
+            cairo_pattern_add_color_stop_rgba(sides, 1, 0, 0, 0, 0);
+            cairo_mask(cr, sides);
+            cairo_pattern_destroy(sides);
             cairo_pattern_destroy(s);
         }
+    }
+    cairo_pop_group_to_source(cr);
+    if (fade > 0) {
+        cairo_pattern_t* in = cairo_pattern_create_linear(0, 0, 0, fade);
+        cairo_pattern_add_color_stop_rgba(in, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(in, 1, 0, 0, 0, 1);
+        cairo_mask(cr, in);
+        cairo_pattern_destroy(in);
+    } else {
+        cairo_paint(cr);
     }
 }
 

@@ -23,6 +23,13 @@ bool FontBuilder::build(const json& entry, const std::string& outRoot, std::stri
         return false;
     }
     const json style = entry.value("style", json::object());
+    // The characters whose ink sets the font's scale: its digits, or every character without any.
+    std::string reference;
+    for (char ch : chars)
+        if (ch >= '0' && ch <= '9')
+            reference += ch;
+    if (reference.empty())
+        reference = chars;
     const json overrides = entry.value("glyphs", json::object());
     cairo_surface_t* strip = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gw * int(chars.size()), gh);
     cairo_t* cr = cairo_create(strip);
@@ -41,14 +48,20 @@ bool FontBuilder::build(const json& entry, const std::string& outRoot, std::stri
             text["baseline"] = 1;
             if (!text.contains("size"))
                 text["size"] = gh * 0.92;
-            // The outline is stroked outside the glyph: leave room for it so no glyph touches its cell's edge.
+            // The outline is stroked outside the glyph: leave room for it, and a hair between cells, so no
+            // glyph touches its neighbour while the figures still fill their cells.
             const double outline = text.contains("outline") && text["outline"].is_object()
                                        ? text["outline"].value("width", 3.0)
                                        : 0.0;
             if (!text.contains("fit"))
-                text["fit"] = gw - 3 - 2 * outline;
+                text["fit"] = gw - 1.5 - 2 * outline;
             if (!text.contains("fitHeight"))
-                text["fitHeight"] = gh - 3 - 2 * outline;
+                text["fitHeight"] = gh - 1.5 - 2 * outline;
+            // Figures fill their cells: the digits' ink spans the room left inside the margin.
+            if (text.value("cellFill", json(true)) != json(false))
+                text["cellFill"] = {{"w", text["fit"]}, {"h", text["fitHeight"]}, {"ref", reference}};
+            else
+                text.erase("cellFill");
             recipe = {{"layers", json::array({text})}};
         }
         FrameContext frame;

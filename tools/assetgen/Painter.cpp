@@ -354,6 +354,10 @@ void Painter::drawText(const json& layer)
     cairo_set_font_size(m_cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(m_cr, text.c_str(), &ext);
+    if (layer.contains("cellFill")) {
+        drawCellGlyph(layer, text, size);
+        return;
+    }
     const double fit = m_values.number(layer, "fit", 0);
     const double fitHeight = m_values.number(layer, "fitHeight", 0);
     double k = 1;
@@ -382,6 +386,59 @@ void Painter::drawText(const json& layer)
     }
     cairo_move_to(m_cr, x, y);
     cairo_text_path(m_cr, text.c_str());
+    if (layer.contains("outline")) {
+        const json& o = layer["outline"];
+        setColor(m_values.color(o, "color", Rgba{0, 0, 0, 1}));
+        cairo_set_line_width(m_cr, m_values.number(o, "width", 3) * 2);
+        cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(m_cr);
+    }
+    if (!setPaint(layer, "fill"))
+        setColor({1, 1, 1, 1});
+    cairo_fill(m_cr);
+}
+
+void Painter::drawCellGlyph(const json& layer, const std::string& text, double size)
+{
+    // A glyph of a fixed-width font. One scale for the whole font, taken from its reference
+    // characters (the digits): their ink spans the cell's height and the widest of them its
+    // width, so figures read large and close instead of small and far apart. Every glyph
+    // shares the reference's baseline; a wider one (an "m") is narrowed to its cell.
+    const json& cell = layer["cellFill"];
+    const double roomW = cell.value("w", double(m_width)), roomH = cell.value("h", double(m_height));
+    const std::string ref = cell.value("ref", text);
+    double top = 0, bottom = 0, widest = 0;
+    bool any = false;
+    for (char ch : ref) {
+        const char one[2] = {ch, 0};
+        cairo_text_extents_t e;
+        cairo_text_extents(m_cr, one, &e);
+        if (e.width <= 0 || e.height <= 0)
+            continue;
+        top = any ? std::min(top, e.y_bearing) : e.y_bearing;
+        bottom = any ? std::max(bottom, e.y_bearing + e.height) : e.y_bearing + e.height;
+        widest = std::max(widest, e.width);
+        any = true;
+    }
+    if (!any || roomW <= 0 || roomH <= 0)
+        return;
+    const double ky = roomH / (bottom - top);
+    size *= ky;
+    cairo_set_font_size(m_cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(m_cr, text.c_str(), &ext);
+    double kx = roomW / (widest * ky);
+    if (ext.width * kx > roomW && ext.width > 0)
+        kx = roomW / ext.width;
+    const auto c = m_values.point(layer, "c", {m_width / 2.0, m_height / 2.0});
+    // The path is built under the horizontal stretch and stroked without it, so the outline
+    // keeps one width all round.
+    cairo_save(m_cr);
+    cairo_translate(m_cr, c[0], 0);
+    cairo_scale(m_cr, kx, 1);
+    cairo_move_to(m_cr, -(ext.x_bearing + ext.width / 2), c[1] - roomH / 2 - top * ky);
+    cairo_text_path(m_cr, text.c_str());
+    cairo_restore(m_cr);
     if (layer.contains("outline")) {
         const json& o = layer["outline"];
         setColor(m_values.color(o, "color", Rgba{0, 0, 0, 1}));

@@ -52,6 +52,9 @@ private:
     void drawShape(const nlohmann::json& layer);
     void applyTransform(const nlohmann::json& layer);
     void drawText(const nlohmann::json& layer);
+    /// A text layer with "cellFill" {"w", "h", "ref"}: a glyph scaled so the reference
+    /// characters fill a w × h cell centred on "c".
+    void drawCellGlyph(const nlohmann::json& layer, const std::string& text, double size);
     void drawBasic(const std::string& shape, const nlohmann::json& layer);
 
     cairo_t* m_cr;

@@ -1,8 +1,10 @@
-// The library's exported entry points: library load, the renderer's calls, the game's host
-// callbacks and the host's diagnostics. Each runs on the thread that runs the frame loop.
+// The library's exported entry points: library load, the GL view's calls (surface, frames,
+// touches, keys, lifecycle), the game's host callbacks and the host's diagnostics. Each runs on
+// the thread that runs the frame loop.
 
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +16,35 @@
 namespace {
 // What the load entry point answered the host (0 until the library has been loaded by a VM).
 jint g_reportedVersion = 0;
+
+// Fingers handed on per block: a fixed buffer, so a move costs no allocation.
+constexpr jsize kTouchBlock = 16;
+
+using TouchBatch = void (NativeRuntime::*)(const int*, const float*, const float*, int);
+
+// Hands the fingers of three parallel Java arrays on in blocks. Arrays of different lengths are
+// read up to the shortest; a missing array hands on nothing.
+void forEachTouchBlock(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, TouchBatch batch)
+{
+    if (!env || !ids || !xs || !ys)
+        return;
+    const jsize count = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
+    jint blockIds[kTouchBlock];
+    jfloat blockXs[kTouchBlock];
+    jfloat blockYs[kTouchBlock];
+    int outIds[kTouchBlock];
+    for (jsize start = 0; start < count; start += kTouchBlock) {
+        const jsize n = std::min(kTouchBlock, count - start);
+        env->GetIntArrayRegion(ids, start, n, blockIds);
+        env->GetFloatArrayRegion(xs, start, n, blockXs);
+        env->GetFloatArrayRegion(ys, start, n, blockYs);
+        if (JniSupport::clearException(env))
+            return;
+        for (jsize i = 0; i < n; ++i)
+            outIds[i] = static_cast<int>(blockIds[i]);
+        (NativeRuntime::instance().*batch)(outIds, blockXs, blockYs, static_cast<int>(n));
+    }
+}
 } // namespace
 
 extern "C" {
@@ -30,7 +61,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     return g_reportedVersion;
 }
 
-// ---- the host's renderer (com.zen.lib.ZenRenderer) ------------------------------------------------
+// ---- the GL view (com.zen.lib.ZenRenderer) ------------------------------------------------
 
 JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assets,
                                                                    jstring writable)
@@ -43,9 +74,46 @@ JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeInit(JNIEnv*, jclass, 
     NativeRuntime::instance().rendererInit(width, height);
 }
 
+JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeSurfaceChanged(JNIEnv*, jclass, jint width, jint height)
+{
+    NativeRuntime::instance().surfaceChanged(width, height);
+}
+
+JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeContextRecreated(JNIEnv*, jclass)
+{
+    NativeRuntime::instance().contextRecreated();
+}
+
+JNIEXPORT jboolean JNICALL Java_com_zen_lib_ZenRenderer_nativeIsLaunched(JNIEnv*, jclass)
+{
+    return NativeRuntime::instance().isLaunched() ? JNI_TRUE : JNI_FALSE;
+}
+
 JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeRender(JNIEnv*, jclass)
 {
     NativeRuntime::instance().render();
+}
+
+JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeTouchBegan(JNIEnv*, jclass, jint id, jfloat x, jfloat y)
+{
+    NativeRuntime::instance().touchBegan(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeTouchesMoved(JNIEnv* env, jclass, jintArray ids,
+                                                                       jfloatArray xs, jfloatArray ys)
+{
+    forEachTouchBlock(env, ids, xs, ys, &NativeRuntime::touchesMoved);
+}
+
+JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeTouchEnded(JNIEnv*, jclass, jint id, jfloat x, jfloat y)
+{
+    NativeRuntime::instance().touchEnded(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeTouchesCancelled(JNIEnv* env, jclass, jintArray ids,
+                                                                           jfloatArray xs, jfloatArray ys)
+{
+    forEachTouchBlock(env, ids, xs, ys, &NativeRuntime::touchesCancelled);
 }
 
 JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeOnPause(JNIEnv*, jclass)
@@ -61,6 +129,11 @@ JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeOnResume(JNIEnv*, jcla
 JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeKeyBack(JNIEnv*, jclass)
 {
     NativeRuntime::instance().keyBack();
+}
+
+JNIEXPORT void JNICALL Java_com_zen_lib_ZenRenderer_nativeKeyMenu(JNIEnv*, jclass)
+{
+    NativeRuntime::instance().keyMenu();
 }
 
 // ---- the game's host callbacks ------------------------------------------------------------------------

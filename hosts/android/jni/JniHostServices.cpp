@@ -15,21 +15,31 @@ void logMissing(const char* name, bool lowercase = false)
     zen::log("%s function named \"%s\" in jni !", lowercase ? "no" : "No", name);
 }
 
-// Calls a static void method; false when it is missing.
+// How a static void call went.
+enum class CallResult { Missing, Threw, Done };
+
+// Calls a static void method.
 template <class... Args>
-bool callStaticVoid(const char* classPath, const char* name, const char* signature, bool lowercase, Args... args)
+CallResult callStaticVoid(const char* classPath, const char* name, const char* signature, bool lowercase, Args... args)
 {
     JNIEnv* env = JniSupport::getEnv();
     jclass cls = nullptr;
     jmethodID method = nullptr;
     if (!JniSupport::findStaticMethod(env, classPath, name, signature, cls, method)) {
         logMissing(name, lowercase);
-        return false;
+        return CallResult::Missing;
     }
     env->CallStaticVoidMethod(cls, method, args...);
-    JniSupport::clearException(env);
+    const bool threw = JniSupport::clearException(env);
     env->DeleteLocalRef(cls);
-    return true;
+    return threw ? CallResult::Threw : CallResult::Done;
+}
+
+// The call reached the host (whether or not the host's method threw).
+template <class... Args>
+bool reachedHost(Args... args)
+{
+    return callStaticVoid(args...) != CallResult::Missing;
 }
 
 } // namespace
@@ -55,12 +65,12 @@ std::string JniHostServices::getDeviceId()
 
 bool JniHostServices::showExitWarning()
 {
-    return callStaticVoid(kJniUtil, "showExitWarning", "()V", true);
+    return reachedHost(kJniUtil, "showExitWarning", "()V", true);
 }
 
 bool JniHostServices::vibrat()
 {
-    return callStaticVoid(kJniUtil, "vibrat", "()V", false);
+    return reachedHost(kJniUtil, "vibrat", "()V", false);
 }
 
 bool JniHostServices::playVideo(const std::string& path)
@@ -69,14 +79,16 @@ bool JniHostServices::playVideo(const std::string& path)
     jstring name = JniSupport::newString(env, path);
     if (!name)
         return false;
-    const bool found = callStaticVoid(kJniUtil, "playVideo", "(Ljava/lang/String;)V", false, name);
+    const bool found = reachedHost(kJniUtil, "playVideo", "(Ljava/lang/String;)V", false, name);
     env->DeleteLocalRef(name);
     return found;
 }
 
 bool JniHostServices::purchase(int index)
 {
-    return callStaticVoid(kPayHelper, "purchase", "(I)V", false, static_cast<jint>(index));
+    // A charge whose call threw has not started and will never be answered: the game must hear
+    // it failed, or its waiting overlay would stay up (and a revive countdown stay frozen) for good.
+    return callStaticVoid(kPayHelper, "purchase", "(I)V", false, static_cast<jint>(index)) == CallResult::Done;
 }
 
 std::string JniHostServices::getPriceDesc(int index)

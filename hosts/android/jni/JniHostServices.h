@@ -17,7 +17,7 @@ public:
     bool vibrat() override;
     /// JniUtil.playVideo(path).
     bool playVideo(const std::string& path) override;
-    /// PayHelper.purchase(index).
+    /// PayHelper.purchase(index); false when it is missing or threw (the charge did not start).
     bool purchase(int index) override;
     /// PayHelper.getCharge(), then HuaweiCharge.getPriceDesc(index) on it; "" on failure.
     std::string getPriceDesc(int index) override;

@@ -9,12 +9,17 @@
 #include "engine/core/Director.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/NullRenderer.h"
+#if defined(ZR_HAVE_GL_RENDERER)
+#include "engine/render/GlRenderer.h"
+#endif
 #include "game/app/CGameApp.h"
 #include "game/app/CSceneManager.h"
 #include "game/data/CArchiveUtil.h"
 #include "game/platform/CPlatformUtil.h"
+#include "InputProbe.h"
 
 namespace {
 
@@ -51,7 +56,38 @@ Probe* probeOf(const zen::RefPtr<zen::Ref>& p)
     return static_cast<Probe*>(p.get());
 }
 
+// A renderer of type R, with its contextRecreated() as the hook when it has one.
+template <class R>
+NativeRuntime::SurfaceRenderer surfaceRendererOf()
+{
+    auto renderer = std::make_unique<R>();
+    R* raw = renderer.get();
+    std::function<void()> recreated;
+    if constexpr (requires(R & r) { r.contextRecreated(); })
+        recreated = [raw] { raw->contextRecreated(); };
+    else
+        (void)raw;
+    return {std::move(renderer), std::move(recreated)};
+}
+
+// The design point of a surface pixel, through the fixed-width policy.
+zen::Vec2 toDesign(float x, float y)
+{
+    return zen::Director::getInstance()->convertFrameToDesign(zen::Vec2{x, y});
+}
+
 } // namespace
+
+NativeRuntime::SurfaceRenderer NativeRuntime::makeSurfaceRenderer()
+{
+#if defined(ZR_HAVE_GL_RENDERER)
+    // The host's GL thread has the surface's context current when the surface is created.
+    return surfaceRendererOf<zen::GlRenderer>();
+#else
+    // Built without GLES 2: the game runs behind the host's surface and draws nothing.
+    return surfaceRendererOf<zen::NullRenderer>();
+#endif
+}
 
 NativeRuntime& NativeRuntime::instance()
 {
@@ -64,6 +100,9 @@ NativeRuntime::NativeRuntime()
     Probe* probe = new Probe();
     m_pProbe = probe;
     probe->release();
+    InputProbe* input = new InputProbe();
+    m_pInputProbe = input;
+    input->release();
 }
 
 NativeRuntime::~NativeRuntime() = default;
@@ -78,22 +117,37 @@ void NativeRuntime::setPaths(const std::string& assets, const std::string& writa
 
 void NativeRuntime::rendererInit(int width, int height)
 {
-    zen::Director* director = zen::Director::getInstance();
     if (m_pApp) {
-        // The surface was recreated while the process lived. Textures keep their pixels in
-        // memory and the renderer uploads them again on first use, so only the event is left.
-        zen::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+        surfaceChanged(width, height);
+        contextRecreated();
         return;
     }
     if (width > 0 && height > 0)
-        director->setFrameSize(zen::Size{static_cast<float>(width), static_cast<float>(height)});
-    // This build draws nothing: the game runs headless behind the host's surface.
-    m_pRenderer = std::make_unique<zen::NullRenderer>();
+        zen::Director::getInstance()->setFrameSize(zen::Size{static_cast<float>(width), static_cast<float>(height)});
+    m_obRenderer = makeSurfaceRenderer();
     CPlatformUtil::sharedInstance()->setHostServices(&m_obHost);
     m_pApp = std::make_unique<CGameApp>();
-    m_pApp->setRenderer(m_pRenderer.get());
+    m_pApp->setRenderer(m_obRenderer.renderer.get());
     ++m_nLaunches;
     m_pApp->applicationDidFinishLaunching();
+}
+
+void NativeRuntime::surfaceChanged(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    // The director passes the new size on to the renderer with its design transform.
+    zen::Director::getInstance()->setFrameSize(zen::Size{static_cast<float>(width), static_cast<float>(height)});
+}
+
+void NativeRuntime::contextRecreated()
+{
+    // Before launch there is nothing to restore: the first rendererInit makes everything afresh.
+    if (!m_pApp)
+        return;
+    if (m_obRenderer.contextRecreated)
+        m_obRenderer.contextRecreated();
+    zen::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
 }
 
 void NativeRuntime::render()
@@ -120,6 +174,43 @@ void NativeRuntime::keyBack()
 {
     if (m_pApp)
         zen::Director::getInstance()->getKeypadDispatcher()->keyBackClicked();
+}
+
+void NativeRuntime::keyMenu()
+{
+    if (m_pApp)
+        zen::Director::getInstance()->getKeypadDispatcher()->keyMenuClicked();
+}
+
+// Touches before launch have no screen to reach (and no frame size to convert with): dropped.
+void NativeRuntime::touchBegan(int id, float x, float y)
+{
+    if (m_pApp)
+        zen::Director::getInstance()->getTouchDispatcher()->touchBegan(id, toDesign(x, y));
+}
+
+void NativeRuntime::touchesMoved(const int* ids, const float* xs, const float* ys, int count)
+{
+    if (!m_pApp)
+        return;
+    zen::TouchDispatcher* touches = zen::Director::getInstance()->getTouchDispatcher();
+    for (int i = 0; i < count; ++i)
+        touches->touchMoved(ids[i], toDesign(xs[i], ys[i]));
+}
+
+void NativeRuntime::touchEnded(int id, float x, float y)
+{
+    if (m_pApp)
+        zen::Director::getInstance()->getTouchDispatcher()->touchEnded(id, toDesign(x, y));
+}
+
+void NativeRuntime::touchesCancelled(const int* ids, const float* xs, const float* ys, int count)
+{
+    if (!m_pApp)
+        return;
+    zen::TouchDispatcher* touches = zen::Director::getInstance()->getTouchDispatcher();
+    for (int i = 0; i < count; ++i)
+        touches->touchCancelled(ids[i], toDesign(xs[i], ys[i]));
 }
 
 void NativeRuntime::recordLog(const std::string& line)
@@ -165,6 +256,18 @@ std::string NativeRuntime::query(const std::string& name)
         return probe->lastVideo;
     if (name == "charge_callbacks")
         return std::to_string(probe->charges);
+    if (name == "visible_size")
+        return std::to_string(static_cast<int>(director->getVisibleSize().width + 0.5f)) + "x" +
+               std::to_string(static_cast<int>(director->getVisibleSize().height + 0.5f));
+    if (name == "active_touches")
+        return std::to_string(director->getTouchDispatcher()->activeTouchCount());
+    if (name == "input")
+        return m_pInputProbe->events();
+    if (name == "renderer_frame") {
+        const zen::Renderer* renderer = m_obRenderer.renderer.get();
+        return renderer ? std::to_string(renderer->getFrameWidth()) + "x" + std::to_string(renderer->getFrameHeight())
+                        : std::string();
+    }
     if (name == "log") {
         std::string out;
         for (const std::string& line : m_dqLog)
@@ -206,6 +309,15 @@ std::string NativeRuntime::command(const std::string& line)
         if (!CSceneManager::tagForName(arg, tag))
             return "unknown scene";
         CSceneManager::sharedManager()->runSceneByTag(tag, true);
+        return "ok";
+    }
+    if (verb == "watch_input") {
+        m_pInputProbe->clear();
+        m_pInputProbe->start();
+        return "ok";
+    }
+    if (verb == "unwatch_input") {
+        m_pInputProbe->stop();
         return "ok";
     }
     if (verb == "clear_log") {

@@ -79,6 +79,12 @@ protected:
     SilentSdlAudio() : SdlAudio("no_such_driver") {}
 };
 
+// Sound files that must fail to load, each with one log line. The last two once made SDL_mixer lose
+// memory (five bytes it failed on without closing their stream; a damaged FLAC file that kept its
+// whole decoding stream): the sanitizer build reports any such loss when the test ends.
+const char* const kBadSounds[] = {"missing.ogg", "not_audio.ogg", "", ZR_TEST_FIXTURES "/fuzz/sound/five_bytes.ogg",
+                                  ZR_TEST_FIXTURES "/fuzz/sound/flac_loses_its_stream.flac"};
+
 } // namespace
 
 TEST_F(SdlAudio, DeviceOpensOnFirstSoundNotBefore)
@@ -135,7 +141,7 @@ TEST_F(SdlAudio, MusicThatCannotPlayLeavesTheCurrentPiece)
 {
     SdlAudioEngine engine(files);
     ASSERT_TRUE(engine.playBackgroundMusic("tune.ogg", true));
-    for (const char* bad : {"missing.ogg", "not_audio.ogg", ""}) {
+    for (const char* bad : kBadSounds) {
         LogLines log;
         EXPECT_FALSE(engine.playBackgroundMusic(bad, true)) << bad;
         EXPECT_EQ(log.lines.size(), 1u) << bad;
@@ -215,7 +221,7 @@ TEST_F(SdlAudio, BusyChannelsGiveWayToNewOneShots)
 TEST_F(SdlAudio, EffectsThatCannotLoadFailWithZero)
 {
     SdlAudioEngine engine(files);
-    for (const char* bad : {"missing.ogg", "not_audio.ogg", ""}) {
+    for (const char* bad : kBadSounds) {
         LogLines log;
         EXPECT_EQ(engine.playEffect(bad), 0u) << bad;
         EXPECT_FALSE(engine.preloadEffect(bad)) << bad;

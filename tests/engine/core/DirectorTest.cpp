@@ -6,7 +6,10 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "tests/support/DirectorFixture.h"
@@ -71,6 +74,171 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{"tall_1080x2340", {1080, 2340}, 1.6875f, {640, 1386.6667f}, {0, -213.3333f}},
                       GeometryCase{"tablet_3x4", {768, 1024}, 1.2f, {640, 853.3333f}, {0, 53.3333f}}),
     [](const ::testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+
+// WholeHeight: tall frames behave as FixedWidth; wider frames show the design rectangle whole,
+// between two bars.
+struct WholeHeightCase {
+    const char* name;
+    Size frame;
+    float scale;
+    Size visible;
+    Vec2 origin;
+    float bar; // pixels each side
+};
+
+void PrintTo(const WholeHeightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DirectorWholeHeight : public DirectorTest, public ::testing::WithParamInterface<WholeHeightCase> {};
+
+TEST_P(DirectorWholeHeight, ShowsTheWholeDesignHeightAndMapsPixelsThroughTheBars)
+{
+    const WholeHeightCase& c = GetParam();
+    director()->setFrameSize(c.frame);
+    director()->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::WholeHeight);
+    EXPECT_NEAR(director()->getViewScale(), c.scale, 1e-5);
+    EXPECT_NEAR(director()->getVisibleSize().width, c.visible.width, 1e-3);
+    EXPECT_NEAR(director()->getVisibleSize().height, c.visible.height, 1e-3);
+    EXPECT_NEAR(director()->getVisibleOrigin().x, c.origin.x, 1e-3);
+    EXPECT_NEAR(director()->getVisibleOrigin().y, c.origin.y, 1e-3);
+    EXPECT_NEAR(director()->getBarWidth(), c.bar, 1e-3);
+    EXPECT_EQ(director()->hasBars(), c.bar > 0.f);
+    // The design rectangle's top-left and bottom-right corners are the inner edges of the bars
+    // (or the frame's corners, or lie beyond them on tall frames).
+    const float s = c.scale;
+    const Vec2 topLeft{c.bar + (0.f - c.origin.x) * s, c.frame.height - (960.f - c.origin.y) * s};
+    Vec2 tl = director()->convertDesignToFrame({0.f, 960.f});
+    EXPECT_NEAR(tl.x, topLeft.x, 1e-2);
+    EXPECT_NEAR(tl.y, topLeft.y, 1e-2);
+    Vec2 br = director()->convertDesignToFrame({640.f, 0.f});
+    EXPECT_NEAR(br.x, topLeft.x + 640.f * s, 1e-2);
+    EXPECT_NEAR(br.y, topLeft.y + 960.f * s, 1e-2);
+    // A pixel a quarter across and a third down the frame, into design units and back.
+    const Vec2 pixel{c.frame.width * 0.25f, c.frame.height / 3.f};
+    Vec2 design = director()->convertFrameToDesign(pixel);
+    EXPECT_NEAR(design.x, (pixel.x - c.bar) / s + c.origin.x, 1e-2);
+    EXPECT_NEAR(design.y, (c.frame.height - pixel.y) / s + c.origin.y, 1e-2);
+    Vec2 back = director()->convertDesignToFrame(design);
+    EXPECT_NEAR(back.x, pixel.x, 1e-2);
+    EXPECT_NEAR(back.y, pixel.y, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DirectorWholeHeight,
+    ::testing::Values(WholeHeightCase{"design_2x3_no_bars", {640, 960}, 1.f, {640, 960}, {0, 0}, 0.f},
+                      WholeHeightCase{
+                          "tall_360x800_fixed_width", {360, 800}, 0.5625f, {640, 1422.2222f}, {0, -231.1111f}, 0.f},
+                      WholeHeightCase{"wide_900x600", {900, 600}, 0.625f, {640, 960}, {0, 0}, 250.f},
+                      WholeHeightCase{"wide_800x500", {800, 500}, 0.5208333f, {640, 960}, {0, 0}, 233.33333f},
+                      WholeHeightCase{"nearly_square_1280x1005", {1280, 1005}, 1.046875f, {640, 960}, {0, 0}, 305.f},
+                      WholeHeightCase{"full_hd_1920x1080", {1920, 1080}, 1.125f, {640, 960}, {0, 0}, 600.f}),
+    [](const ::testing::TestParamInfo<WholeHeightCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DirectorTest, TheHostPolicyWinsOverTheApplicationsUntilCleared)
+{
+    director()->setFrameSize({900.f, 600.f});
+    director()->setHostResolutionPolicy(ResolutionPolicy::WholeHeight);
+    // The application asks for fixed width afterwards, as the game's start-up does.
+    director()->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::WholeHeight);
+    EXPECT_EQ(director()->getVisibleSize(), Size(640.f, 960.f));
+    EXPECT_NEAR(director()->getBarWidth(), 250.f, 1e-3);
+
+    director()->setHostResolutionPolicy(std::nullopt);
+    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
+    EXPECT_FALSE(director()->hasBars());
+    EXPECT_NEAR(director()->getVisibleSize().height, 426.6667f, 1e-3); // fixed width crops a wide frame
+
+    director()->setHostResolutionPolicy(ResolutionPolicy::WholeHeight);
+    director()->reset();
+    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
+}
+
+TEST_F(DirectorTest, ResizingAWindowMovesTheBarsAndTheRenderersTransform)
+{
+    zrtest::CaptureRenderer r;
+    director()->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::WholeHeight);
+    director()->setRenderer(&r);
+    const Size sizes[] = {{900.f, 600.f}, {360.f, 800.f}, {1280.f, 1005.f}};
+    for (const Size& frame : sizes) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        director()->setFrameSize(frame);
+        EXPECT_EQ(r.getFrameWidth(), static_cast<int>(frame.width));
+        for (Vec2 design : {Vec2{0.f, 0.f}, Vec2{640.f, 960.f}, Vec2{123.f, 456.f}}) {
+            Vec2 a = r.designToPixel(design);
+            Vec2 b = director()->convertDesignToFrame(design);
+            EXPECT_NEAR(a.x, b.x, 1e-2);
+            EXPECT_NEAR(a.y, b.y, 1e-2);
+        }
+    }
+}
+
+TEST_F(DirectorTest, AWindowThatStartedTallKeepsItsLaidOutHeightWhenMadeWide)
+{
+    // Laid out on a tall frame: 1422 units high, from −231 to 1191.
+    director()->setFrameSize({360.f, 800.f});
+    director()->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::WholeHeight);
+    const Size laidOut = director()->getVisibleSize();
+    const Vec2 origin = director()->getVisibleOrigin();
+    ASSERT_NEAR(laidOut.height, 1422.2222f, 1e-3);
+
+    director()->setFrameSize({900.f, 600.f});
+    EXPECT_NEAR(director()->getViewScale(), 600.f / laidOut.height, 1e-5);
+    EXPECT_NEAR(director()->getBarWidth(), (900.f - 640.f * 600.f / laidOut.height) * 0.5f, 1e-3);
+    EXPECT_NEAR(director()->getVisibleSize().height, laidOut.height, 1e-3);
+    EXPECT_NEAR(director()->getVisibleOrigin().y, origin.y, 1e-3);
+    // The laid-out top edge is the frame's top row, its bottom edge the frame's bottom row.
+    EXPECT_NEAR(director()->convertDesignToFrame({0.f, origin.y + laidOut.height}).y, 0.f, 1e-2);
+    EXPECT_NEAR(director()->convertDesignToFrame({0.f, origin.y}).y, 600.f, 1e-2);
+
+    // Back to the tall shape: fixed width as at the start.
+    director()->setFrameSize({360.f, 800.f});
+    EXPECT_FALSE(director()->hasBars());
+    EXPECT_NEAR(director()->getVisibleOrigin().y, origin.y, 1e-3);
+}
+
+TEST_F(DirectorTest, FramesWithBarsClipTheSceneToTheDesignRectangle)
+{
+    zrtest::CaptureRenderer r;
+    director()->setRenderer(&r);
+    director()->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::WholeHeight);
+    director()->runWithScene(Scene::create());
+    director()->setFrameSize({640.f, 1136.f}); // tall: no bars, no clip
+    director()->stepFrame(0.f);
+    EXPECT_TRUE(r.clips.empty());
+    director()->setFrameSize({900.f, 600.f});
+    director()->stepFrame(0.f);
+    ASSERT_EQ(r.clips.size(), 1u);
+    EXPECT_EQ(r.clips[0].origin, Vec2(0.f, 0.f));
+    EXPECT_EQ(r.clips[0].size, Size(640.f, 960.f));
+    EXPECT_EQ(r.clipPops, 1);
+}
+
+TEST_F(DirectorTest, NothingIsDrawnIntoTheBars)
+{
+    auto r = SdlRenderer::createOffscreen(90, 60);
+    ASSERT_TRUE(r);
+    director()->setFrameSize({90.f, 60.f});
+    director()->setRenderer(r.get());
+    director()->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::WholeHeight);
+    // A colour layer far wider than the design, as a backdrop may be.
+    Scene* scene = Scene::create();
+    LayerColor* wide = LayerColor::create(Color4B{200, 40, 40, 255}, 2000.f, 960.f);
+    wide->setPosition(-680.f, 0.f);
+    scene->addChild(wide);
+    director()->runWithScene(scene);
+    director()->stepFrame(0.f);
+    Image shot;
+    ASSERT_TRUE(r->readPixels(shot));
+    // 60 pixels high: scale 1/16, the design 40 pixels wide between bars of 25.
+    EXPECT_EQ(shot.pixel(10, 30), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(shot.pixel(80, 30), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(shot.pixel(26, 30), (Color4B{200, 40, 40, 255}));
+    EXPECT_EQ(shot.pixel(63, 30), (Color4B{200, 40, 40, 255}));
+    director()->setRenderer(nullptr);
+}
 
 TEST_F(DirectorTest, RendererFollowsTheGeometry)
 {

@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include "engine/base/Clock.h"
 #include "tests/support/GlobalGuard.h"
 
 using zen::FileUtils;
@@ -326,5 +327,115 @@ TEST(FileUtils, CreateDirectoryMakesParents)
     dir.write("file", "x");
     LogCapture log;
     EXPECT_FALSE(files.createDirectory(dir / "file"));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(FileUtils, RelativeFoldersArePinnedOnceSoReadsMeetWrites)
+{
+    TempDir dir;
+    dir.write("assets/table.json", "asset");
+    FileUtils files;
+    {
+        zrtest::ScopedCurrentDir here(dir.path());
+        files.setAssetRoot("assets");
+        ASSERT_TRUE(files.setWritablePath("reld"));
+        files.addSearchPath("extra");
+    }
+    EXPECT_EQ(files.getAssetRoot(), dir / "assets/");
+    EXPECT_EQ(files.getWritablePath(), dir / "reld/");
+    EXPECT_EQ(files.getSearchPaths(), std::vector<std::string>{dir / "extra/"});
+
+    // The saved file reads back through its own path, whatever the current folder is now.
+    const std::string save = files.getWritablePath() + "archive.dat";
+    ASSERT_TRUE(files.writeFileAtomically(save, "progress"));
+    std::string out;
+    ASSERT_TRUE(files.getContents(save, out));
+    EXPECT_EQ(out, "progress");
+    EXPECT_EQ(files.getStringFromFile("table.json"), "asset");
+}
+
+TEST(FileUtils, FilesOverTheirCapAreRefusedUnread)
+{
+    TempDir dir;
+    dir.write("exact.txt", std::string(100, 'e'));
+    dir.write("over.txt", std::string(101, 'o'));
+    dir.write("empty.txt", "");
+    dir.write("folder/x.txt", "x");
+    FileUtils files;
+    files.setAssetRoot(dir.path());
+    using R = FileUtils::ReadResult;
+    struct Case {
+        const char* name;
+        R result;
+        size_t logLines;
+    } cases[] = {
+        {"exact.txt", R::Ok, 0},        {"empty.txt", R::Ok, 0}, {"over.txt", R::TooLarge, 1},
+        {"missing.txt", R::Missing, 0}, // the caller decides whether a missing file is news
+        {"folder", R::Missing, 0},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::string out = "kept";
+        EXPECT_EQ(files.readFile(c.name, out, 100), c.result) << c.name;
+        EXPECT_EQ(log.lines.size(), c.logLines) << c.name;
+        if (c.result != R::Ok) {
+            EXPECT_EQ(out, "kept") << c.name;
+        }
+    }
+}
+
+TEST(FileUtils, AHugeFileIsRefusedByEveryReaderWithOneLine)
+{
+    TempDir dir;
+    // Far past the asset cap yet taking no disk room: reading it whole would be the fault.
+    ASSERT_TRUE(zrtest::makeSparseFile(dir / "huge.json", 64ll << 20, "{\"a\":1}"));
+    FileUtils files;
+    files.setAssetRoot(dir.path());
+    LogCapture log;
+    std::string out = "kept";
+    EXPECT_FALSE(files.getContents("huge.json", out));
+    EXPECT_EQ(out, "kept");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("too large"), std::string::npos) << log.lines[0];
+}
+
+TEST(FileUtils, StaleTemporariesOfOneFileGoAndNothingElse)
+{
+    TempDir dir;
+    for (const char* name :
+         {"archive.dat", ".archive.dat.tmp-Ab12Cd", ".archive.dat.tmp-zzzzzz", ".archive.dat.tmp-short",
+          ".archive.dat.tmp-Ab12Cd.bak", "archive.dat.tmp-Ab12Cd", ".config.json.tmp-Ab12Cd"})
+        dir.write(name, name);
+    FileUtils files;
+    LogCapture log;
+    EXPECT_EQ(files.removeStaleTemporaries(dir / "archive.dat"), 2);
+    EXPECT_EQ(log.lines.size(), 1u);
+    auto names = dir.entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".archive.dat.tmp-Ab12Cd.bak", ".archive.dat.tmp-short",
+                                               ".config.json.tmp-Ab12Cd", "archive.dat", "archive.dat.tmp-Ab12Cd"}));
+    EXPECT_EQ(slurp(dir / "archive.dat"), "archive.dat");
+    EXPECT_EQ(files.removeStaleTemporaries(dir / "archive.dat"), 0);
+}
+
+TEST(FileUtils, MoveAsideNeverReplacesAnEarlierCopy)
+{
+    TempDir dir;
+    zen::ManualClock clock(1'700'000'000'000'000); // 2023-11-14 22:13:20 UTC
+    zen::ScopedClock scoped(&clock);
+    FileUtils files;
+    const std::string stem = dir / "archive.dat.damaged-20231114-221320";
+    const std::string expected[] = {stem, stem + "-2", stem + "-3"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string body = "copy " + std::to_string(i);
+        dir.write("archive.dat", body);
+        EXPECT_EQ(files.moveAside(dir / "archive.dat", "damaged"), expected[i]);
+        EXPECT_EQ(slurp(expected[i]), body);
+    }
+    EXPECT_EQ(slurp(expected[0]), "copy 0");
+    EXPECT_FALSE(std::filesystem::exists(dir / "archive.dat"));
+
+    LogCapture log;
+    EXPECT_EQ(files.moveAside(dir / "archive.dat", "damaged"), "");
     EXPECT_EQ(log.lines.size(), 1u);
 }

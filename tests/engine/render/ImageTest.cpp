@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include <SDL.h>
+
 using namespace zen;
 using namespace zrtest;
 
@@ -53,6 +55,62 @@ TEST(Image, UnreadableFilesFailWithOneLogLine)
     EXPECT_FALSE(Image().savePng(dir.file("empty.png")));
     EXPECT_FALSE(Image(1, 1).savePng(dir.file("no/such/folder/x.png")));
     EXPECT_EQ(logs.lines.size(), 2u);
+}
+
+// Only PNG and WebP reach SDL_image, whose other readers fail badly on damaged files; and SDL_image
+// never returns from a PNG chunk that runs past the end of the file (it ignores the short read), so
+// every chunk up to the end marker must fit. Bytes after the end marker do not matter.
+namespace {
+
+// The bytes of a 2 x 2 BMP written by SDL.
+std::string bmp(const std::string& path)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return slurp(path);
+}
+
+} // namespace
+
+TEST(Image, OnlyWholePngAndWebpPicturesAreDecoded)
+{
+    TempDir dir;
+    const std::string good = slurp(writePng(dir.file("good.png"), Image(3, 3, Color4B{9, 8, 7, 255})));
+    ASSERT_GT(good.size(), 33u);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"a whole picture", good, true},
+        {"bytes after the end marker", good + "trailing junk", true},
+        {"a chunk claiming more bytes than the file holds",
+         slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png"), false},
+        {"the end marker cut short", good.substr(0, good.size() - 2), false},
+        {"a file cut inside a chunk header", good.substr(0, 33 + 5), false},
+        {"a WebP picture", slurp(ZR_ASSET_DIR "/ui/ui_background.webp"), true},
+        {"an XCF file whose layer asks for terabytes", slurp(ZR_TEST_FIXTURES "/fuzz/image/xcf_terabyte_layer.xcf"),
+         false},
+        {"an XCF file that decodes to an empty picture", slurp(ZR_TEST_FIXTURES "/fuzz/image/xcf_empty_picture.xcf"),
+         false},
+        {"a BMP picture", bmp(dir.file("b.bmp")), false},
+    };
+    for (const auto& c : cases) {
+        {
+            LogCapture logs;
+            Image img;
+            EXPECT_EQ(img.loadMemory(c.bytes.data(), c.bytes.size()), c.loads) << c.name;
+            EXPECT_EQ(logs.lines.size(), c.loads ? 0u : 1u) << c.name;
+        }
+        LogCapture logs;
+        Image img;
+        EXPECT_EQ(img.loadFile(dir.write("case.png", c.bytes)), c.loads) << c.name;
+        EXPECT_EQ(logs.lines.size(), c.loads ? 0u : 1u) << c.name;
+        if (c.loads) {
+            EXPECT_FALSE(img.empty()) << c.name;
+        }
+    }
 }
 
 TEST(Image, PixelAccessOutsideThePictureIsHarmless)

@@ -1,6 +1,7 @@
 // The off-screen SDL renderer: where things land, how they blend, wrap and clip.
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
+#include "tests/support/DrawCases.h"
 #include "tests/support/Pixels.h"
 
 #include <SDL.h>
@@ -13,50 +14,6 @@ using namespace zen;
 using namespace zrtest;
 
 namespace {
-
-// A texture over an image kept by the test.
-struct TestTexture {
-    Image image;
-    TextureView view;
-    explicit TestTexture(Image img, TextureParams params = {}) : image(std::move(img))
-    {
-        view.id = Renderer::newTextureId();
-        view.width = image.width();
-        view.height = image.height();
-        view.pixels = image.data();
-        view.params = params;
-    }
-    ~TestTexture() { Renderer::textureDestroyed(view.id); }
-};
-
-// An axis-aligned quad from (x0, y0) to (x1, y1) in design units with texture rectangle
-// [u0, u1] × [v0, v1] (v0 at the top).
-Quad rectQuad(float x0, float y0, float x1, float y1, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1,
-              Color4B color = kWhite)
-{
-    Quad q;
-    q.bl = Vertex{{x0, y0}, {u0, v1}, color};
-    q.br = Vertex{{x1, y0}, {u1, v1}, color};
-    q.tl = Vertex{{x0, y1}, {u0, v0}, color};
-    q.tr = Vertex{{x1, y1}, {u1, v0}, color};
-    return q;
-}
-
-TextureParams nearest(TextureWrap s = TextureWrap::Clamp, TextureWrap t = TextureWrap::Clamp)
-{
-    return TextureParams{TextureFilter::Nearest, s, t};
-}
-
-// Four texels in a row: red, green, blue, white.
-Image fourColumns()
-{
-    Image img(4, 1);
-    img.setPixel(0, 0, kRed);
-    img.setPixel(1, 0, kGreen);
-    img.setPixel(2, 0, kBlue);
-    img.setPixel(3, 0, kWhite);
-    return img;
-}
 
 class OffscreenTest : public zrtest::GuardedTest {
 protected:

@@ -59,11 +59,28 @@ TEST_F(SpriteFrameCacheTest, ASheetsPictureCanBeDecodedAheadAndTheSheetThenUsesI
     EXPECT_EQ(TextureCache::instance().size(), 1u);
 }
 
+TEST_F(SpriteFrameCacheTest, ASheetLoadsUnderARelativeAssetRoot)
+{
+    picture("assets/ui/hud.png", Image(8, 8, kRed));
+    textFile("assets/ui/hud.plist", sheetXml("hud.png", frameXml("life.png", 0, 0, 4, 4)));
+    // As with --assets assets: the root is named relative to the folder the game starts in.
+    ScopedCurrentDir here(dir.path());
+    FileUtils::instance().setAssetRoot("assets");
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/hud.plist"));
+    ASSERT_TRUE(cache.hasFrame("life.png"));
+    EXPECT_EQ(cache.getSpriteFrame("life.png")->getTexture()->getPixelWidth(), 8);
+    EXPECT_TRUE(cache.isSheetLoaded("ui/hud.plist"));
+}
+
 TEST_F(SpriteFrameCacheTest, BadFramesAreSkippedAndTheRestLoad)
 {
     picture("s.png", Image(8, 8, kRed));
     textFile("s.plist", sheetXml("s.png", frameXml("good.png", 0, 0, 4, 4) + frameXml("outside.png", 6, 0, 4, 4) +
                                               frameXml("empty.png", 0, 0, 0, 4) +
+                                              // x + w beyond the int range: the test must not overflow
+                                              frameXml("far.png", 2147483647, 0, 8, 4) +
+                                              frameXml("low.png", 0, 2147483647, 4, 2147483647) +
                                               "<key>norect.png</key><dict><key>x</key><integer>0</integer></dict>"));
     LogCapture logs;
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("s.plist"));
@@ -71,7 +88,9 @@ TEST_F(SpriteFrameCacheTest, BadFramesAreSkippedAndTheRestLoad)
     EXPECT_FALSE(SpriteFrameCache::instance().hasFrame("outside.png"));
     EXPECT_FALSE(SpriteFrameCache::instance().hasFrame("empty.png"));
     EXPECT_FALSE(SpriteFrameCache::instance().hasFrame("norect.png"));
-    EXPECT_EQ(logs.lines.size(), 3u);
+    EXPECT_FALSE(SpriteFrameCache::instance().hasFrame("far.png"));
+    EXPECT_FALSE(SpriteFrameCache::instance().hasFrame("low.png"));
+    EXPECT_EQ(logs.lines.size(), 5u);
 }
 
 TEST_F(SpriteFrameCacheTest, RefusesFilesThatAreNotUsableSheets)

@@ -57,7 +57,9 @@ TEST_F(PlayerArchive, FreshObjectHasLockedHeroesAndSwitchesOff)
 TEST_F(PlayerArchive, WithoutAFileTheDefaultArchiveIsLoadedAndSavedExactly)
 {
     archive->loadArchive();
-    EXPECT_TRUE(logged(kNoArchive));
+    // A missing file is a first start, said as news rather than as the error line.
+    EXPECT_TRUE(logged("info: first start: default archive"));
+    EXPECT_FALSE(logged(kNoArchive));
     expectDefaultArchive(*archive);
     EXPECT_FALSE(fileExists("archive.dat")) << "loading never saves";
 

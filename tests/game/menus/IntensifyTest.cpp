@@ -1,6 +1,8 @@
 // The upgrade panel and its confirmation box: which abilities it offers, their prices and level
 // points, a level-up paid with gold and saved, the refusals, and the blessing page.
 
+#include "engine/core/Director.h"
+#include "engine/core/KeypadDispatcher.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/io/Plist.h"
 #include "engine/scene/LabelTrueType.h"
@@ -299,6 +301,23 @@ TEST_F(IntensifyTest, NoClosesTheBoxAndAddOpensTheGoldScreenWithoutWarning)
     tapNode(panel->getCloseButton());
     step();
     EXPECT_EQ(topmost<CIntensify>(), nullptr);
+}
+
+TEST_F(IntensifyTest, TheBackKeyClosesTheLevelUpBoxAsNoWouldAndLevelsNothing)
+{
+    CIntensify* panel = open();
+    ASSERT_NE(panel, nullptr);
+    setGold(100000);
+    const int before = level(ADVANCE_LIGHT);
+    tapNode(panel->getSlotItem(kBeam));
+    step();
+    ASSERT_NE(panel->getMsgBox(), nullptr);
+    zen::Director::getInstance()->getKeypadDispatcher()->keyBackClicked();
+    step();
+    EXPECT_EQ(panel->getMsgBox(), nullptr);
+    EXPECT_EQ(topmost<IntensifyMsgBox>(), nullptr);
+    EXPECT_EQ(level(ADVANCE_LIGHT), before);
+    EXPECT_EQ(topmost<CIntensify>(), panel) << "only the box closed";
 }
 
 TEST_F(IntensifyTest, TheGoldLabelsFollowGoldChanges)

@@ -249,9 +249,9 @@ TEST_F(PetJourneyTest, FromTheHubToARunWithBothPetsAndTheirExperience)
         frames(1);
     hero->hit();
     CGameLayer* game = CObjectManager::sharedManager()->getGameLayer();
-    for (int i = 0; i < 600 && !(game->getReviveLayer() && game->getReviveLayer()->isVisible()); ++i)
+    for (int i = 0; i < 600 && !(game->getReviveLayer() && game->getReviveLayer()->isBoardShown()); ++i)
         frames(1);
-    ASSERT_TRUE(game->getReviveLayer() && game->getReviveLayer()->isVisible());
+    ASSERT_TRUE(game->getReviveLayer() && game->getReviveLayer()->isBoardShown());
     tapNode(game->getReviveLayer()->getCancelButton());
     ASSERT_TRUE(reach(SCENE_CLOSING));
     runFor(1.f);

@@ -56,9 +56,11 @@ TEST_F(DesktopServicesTest, DeviceIdComesFromTheMachineIdWithoutRevealingIt)
     EXPECT_EQ(id.rfind("desktop-", 0), 0u) << id;
     EXPECT_EQ(id.find("0123456789abcdef"), std::string::npos) << "a digest, not the machine id itself";
     EXPECT_EQ(second.getDeviceId(), id) << "stable for this machine";
+    EXPECT_TRUE(std::filesystem::exists(data_ / "device_id")) << "kept in the data folder";
+    // Another machine with a data folder of its own gets an id of its own.
+    ASSERT_TRUE(zen::FileUtils::instance().setWritablePath((root_ / "other-data").string()));
     DesktopHostServices other(true, false, machineId("fedcba9876543210fedcba9876543210"));
     EXPECT_NE(other.getDeviceId(), id);
-    EXPECT_FALSE(std::filesystem::exists(data_ / "device_id"));
 }
 
 TEST_F(DesktopServicesTest, WithoutAMachineIdTheIdIsMadeOnceAndKept)
@@ -123,8 +125,8 @@ TEST_F(DesktopServicesTest, AVideoIsATitleCardThatEndsThroughVideoDone)
     ASSERT_TRUE(services.playVideo("video/story.mp4"));
     EXPECT_TRUE(services.isShowingVideoCard());
     EXPECT_EQ(scene->getChildrenCount(), 1u) << "the card covers the running scene";
-    runFor(1.5f);
-    EXPECT_TRUE(seen.names.empty()) << "the card stays up for a moment";
+    runFor(DesktopHostServices::kVideoCardSeconds - 0.5f);
+    EXPECT_TRUE(seen.names.empty()) << "the card stays up for a few seconds";
     runFor(0.6f);
     EXPECT_EQ(seen.names, std::vector<std::string>{"video/story.mp4"});
     EXPECT_FALSE(services.isShowingVideoCard());
@@ -165,16 +167,6 @@ TEST_F(DesktopServicesTest, TheBackKeyOnTheEntranceAsksToQuitAndYesEndsTheGame)
         EXPECT_EQ(zen::Director::getInstance()->isEndRequested(), yes);
         CPlatformUtil::sharedInstance()->setHostServices(&host);
     }
-}
-
-TEST_F(DesktopServicesTest, PricesOfThePacks)
-{
-    DesktopHostServices services(true, false);
-    const char* prices[] = {"5.00", "6.00", "8.00", "10.00", "15.00", "30.00", "2.00"};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(services.getPriceDesc(i), prices[i]);
-    EXPECT_EQ(services.getPriceDesc(7), "");
-    EXPECT_EQ(services.getPriceDesc(-1), "");
 }
 
 TEST_F(DesktopServicesTest, VibrationWithoutAWindowIsALogLine)

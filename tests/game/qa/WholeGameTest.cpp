@@ -174,9 +174,9 @@ TEST_F(WholeGameTest, FromLaunchThroughEveryScreenBackToTheHubWithTheArchiveInBa
     ASSERT_NE(game, nullptr);
     CReviveLayer* revive = game->getReviveLayer();
     ASSERT_NE(revive, nullptr);
-    for (int i = 0; i < 300 * 60 && !revive->isVisible(); ++i)
+    for (int i = 0; i < 300 * 60 && !revive->isBoardShown(); ++i)
         step(1);
-    ASSERT_TRUE(revive->isVisible()) << "the hero never fell";
+    ASSERT_TRUE(revive->isBoardShown()) << "the hero never fell";
     stepFor(0.5f);
     const int goldBeforeEnd = a->getGold();
     press(revive->getCancelButton());

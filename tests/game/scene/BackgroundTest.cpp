@@ -101,9 +101,10 @@ TEST_F(BackgroundTest, LongScrollsKeepTheScreenCoveredOnWholeUnits)
             ys.push_back(y);
         }
         std::sort(ys.begin(), ys.end());
-        // No gap between the pictures, and together they reach from below the screen to above it.
+        // Each picture sits exactly on the one below it, neither a gap nor an overlap (a seam that
+        // grows with the speed), and together they reach from below the screen to above it.
         for (std::size_t i = 1; i < ys.size(); ++i)
-            ASSERT_LE(ys[i], ys[i - 1] + h) << "frame " << frame;
+            ASSERT_EQ(ys[i], ys[i - 1] + h) << "frame " << frame;
         ASSERT_LE(ys.front(), CDisplay::bottom) << "frame " << frame;
         ASSERT_GE(ys.back() + h, CDisplay::top) << "frame " << frame;
         ASSERT_LE(ys.back(), CDisplay::top + 3.f * h) << "frame " << frame;

@@ -16,6 +16,9 @@
 #include "game/scene/CPauseLayer.h"
 #include "game/scene/CPropsPromptLayer.h"
 #include "game/scene/CReviveLayer.h"
+#include "game/run/CBoss.h"
+#include "game/ui/CMenuItemSimple.h"
+#include "game/data/CArchiveUtil.h"
 #include "tests/support/GameLayerFixture.h"
 
 using namespace zrtest;
@@ -65,11 +68,11 @@ TEST_F(GameLayerTest, BuildsEveryLayerInItsPlace)
         EXPECT_EQ(c.layer->getZOrder(), c.z);
         EXPECT_TRUE(c.layer->isVisible());
     }
-    // The offers and the pause menu are built hidden: the prop offer and the revive offer on
-    // the game layer, the pause menu on the scene beside the HUD.
+    // The offers and the pause menu are built hidden, all on the scene beside the HUD and above
+    // it, so no HUD prompt ("500m!") draws over an offer's panel.
     const Case hidden[] = {
-        {"props", game->getPropsLayer(), game, 9},
-        {"revive", game->getReviveLayer(), game, 14},
+        {"props", game->getPropsLayer(), scene, 9},
+        {"revive", game->getReviveLayer(), scene, 14},
         {"pause", game->getPauseLayer(), scene, 15},
     };
     for (const Case& c : hidden) {
@@ -331,5 +334,120 @@ TEST_F(GameLayerTest, LeavingTheGameSceneEndsTheRunAndTheNextVisitStartsAfresh)
     EXPECT_EQ(manager()->getDistance(), 0.f);
     EXPECT_EQ(manager()->getScore(), 0);
 }
+
+// A rescue offer the player pauses before choosing: the press only pauses the sound (the run is
+// frozen already), so the bars must go on with the rescued run and hide when their effect ends.
+struct PausedRescueCase {
+    const char* name;
+    ConsumePropType prop; ///< the rescue in stock
+};
+
+class PausedRescueTest : public GameLayerTest, public ::testing::WithParamInterface<PausedRescueCase> {};
+
+TEST_P(PausedRescueTest, APropBarLeavesWhenItsEffectEnds)
+{
+    const PausedRescueCase& c = GetParam();
+    CArchiveUtil* archive = CArchiveUtil::sharedArchive();
+    archive->setConsumePropCount(CONSUME_DIE_SPRINT, c.prop == CONSUME_DIE_SPRINT ? 1 : 0);
+    archive->setConsumePropCount(CONSUME_RELAY, c.prop == CONSUME_RELAY ? 1 : 0);
+    if (c.prop == CONSUME_RELAY) {
+        archive->setActorLocked(ACTOR_WOMAN, false);
+        archive->setSpareActor(ACTOR_WOMAN);
+    }
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    zen::ProgressTimer* bar = game->getHudLayer()->getPropBar(PROP_PROG_MAGNET);
+    game->getHudLayer()->setPropProgress(PROP_PROG_MAGNET, 2.f);
+    run(0.5f);
+
+    game->gameOverChoose();
+    CPropsPromptLayer* offer = game->getPropsLayer();
+    ASSERT_EQ(offer->getButtonCount(), 1u);
+    pressPauseButton(game);
+    frames(1);
+    EXPECT_FALSE(game->getPauseLayer()->isVisible());
+    tapNode(offer->getButton(0));
+    frames(1);
+    ASSERT_FALSE(game->getPauseAll()) << "the rescue resumes the run";
+
+    run(2.5f);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescues, PausedRescueTest,
+                         ::testing::Values(PausedRescueCase{"DieSprint", CONSUME_DIE_SPRINT},
+                                           PausedRescueCase{"Relay", CONSUME_RELAY}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameLayerTest, TheBossWaitsNoLongerWhileTheRunIsPaused)
+{
+    CArchiveUtil::sharedArchive()->setConsumePropCount(CONSUME_DIE_SPRINT, 1);
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    run(0.2f);
+    zen::RefPtr<CBoss> boss = manager()->createBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->getBossState(), BOSS_STATE_WAIT);
+
+    pressPauseButton(game);
+    run(5.f);
+    EXPECT_EQ(boss->getBossState(), BOSS_STATE_WAIT) << "the pause menu holds the wait";
+    tapNode(game->getPauseLayer()->getContinueItem());
+    run(4.2f); // the menu's countdown, the run still frozen
+    ASSERT_FALSE(game->getPauseAll());
+    EXPECT_EQ(boss->getBossState(), BOSS_STATE_WAIT);
+    run(1.5f);
+    EXPECT_EQ(boss->getBossState(), BOSS_STATE_WAIT) << "the wait goes on where it stopped";
+
+    // The last-life choice freezes the run too, until the rescue resumes it.
+    game->gameOverChoose();
+    ASSERT_EQ(game->getPropsLayer()->getButtonCount(), 1u);
+    run(2.f);
+    EXPECT_EQ(boss->getBossState(), BOSS_STATE_WAIT);
+    tapNode(game->getPropsLayer()->getButton(0));
+
+    frames(1);
+    ASSERT_FALSE(game->getPauseAll());
+    run(1.f);
+    EXPECT_EQ(boss->getBossState(), BOSS_STATE_WAIT);
+    run(1.f);
+    EXPECT_NE(boss->getBossState(), BOSS_STATE_WAIT) << "three seconds of the run have passed";
+}
+
+// How the run is frozen and let go again.
+struct FreezeCase {
+    const char* name;
+    void (CGameLayer::*freeze)();
+};
+
+class BossDyingFreezeTest : public GameLayerTest, public ::testing::WithParamInterface<FreezeCase> {};
+
+TEST_P(BossDyingFreezeTest, AKilledBossStaysForItsWholeDyingTime)
+{
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    run(0.2f);
+    zen::RefPtr<CBoss> boss = manager()->createBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->die();
+    const float dying = CArchiveUtil::GlobalConfig.bossDisappearTime;
+    ASSERT_GT(dying, 0.5f);
+    ASSERT_LT(dying, 2.5f) << "the revive offer must not run out during the test";
+
+    run(0.5f * dying);
+    (game->*GetParam().freeze)();
+    run(dying + 1.f);
+    EXPECT_NE(boss->getParent(), nullptr) << "the dying sequence waits for the run";
+    EXPECT_EQ(manager()->getPendingDropCount(), 0u);
+    game->resume();
+    run(0.5f * dying + 0.2f);
+    EXPECT_EQ(boss->getParent(), nullptr) << "the boss is gone once the run has had its dying time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Freezes, BossDyingFreezeTest,
+                         ::testing::Values(FreezeCase{"PauseMenu", &CGameLayer::pause},
+                                           FreezeCase{"ReviveOffer", &CGameLayer::gameOver}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/run/CPlayer.h"
 #include "game/scene/CHudLayer.h"
 #include "tests/support/GameLayerFixture.h"
 
@@ -90,7 +91,7 @@ TEST_F(HudLayerTest, FiguresUseTheGlyphsAfterNine)
     }
 }
 
-TEST_F(HudLayerTest, PropCountsShowTheStockAndIconsGreyWhenTheRunHasNoUsesLeft)
+TEST_F(HudLayerTest, PropCountsShowTheStockAndIconsGreyWithoutAUseLeftOrWithoutStock)
 {
     struct Case {
         int skillStock, skillUses, slowStock, slowUses;
@@ -99,8 +100,8 @@ TEST_F(HudLayerTest, PropCountsShowTheStockAndIconsGreyWhenTheRunHasNoUsesLeft)
         zen::Color3B skillColor, slowColor;
     };
     const Case cases[] = {
-        {3, 0, 0, 9, "3", "0", kGrey, kWhite},
-        {0, 1, 12, 0, "0", "12", kWhite, kGrey},
+        {3, 0, 4, 9, "3", "4", kGrey, kWhite},  {0, 1, 12, 0, "0", "12", kGrey, kGrey},
+        {5, 9, 0, 9, "5", "0", kWhite, kGrey},  {1, 1, 1, 1, "1", "1", kWhite, kWhite},
         {5, 9, 5, 9, "5", "5", kWhite, kWhite},
     };
     CArchiveUtil* archive = CArchiveUtil::sharedArchive();
@@ -114,6 +115,31 @@ TEST_F(HudLayerTest, PropCountsShowTheStockAndIconsGreyWhenTheRunHasNoUsesLeft)
         EXPECT_EQ(hud->getSlowCountLabel()->getString(), c.slowText);
         EXPECT_EQ(hud->getSkillIcon()->getColor(), c.skillColor);
         EXPECT_EQ(hud->getSlowIcon()->getColor(), c.slowColor);
+    }
+}
+
+TEST_F(HudLayerTest, ACornerButtonTurnsSeeThroughWhileTheHeroIsUnderIt)
+{
+    CPlayer* hero = manager()->getPlayer();
+    ASSERT_NE(hero, nullptr);
+    const float heroY = hero->getPositionY();
+    const struct {
+        const char* where;
+        float x;
+        bool overSkill, overSlow;
+    } cases[] = {
+        {"in the middle", CDisplay::cx, false, false},
+        {"at the left edge", CDisplay::left + 0.5f * hero->getContentSize().width, true, false},
+        {"at the right edge", CDisplay::right - 0.5f * hero->getContentSize().width, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        hero->setPosition(c.x, heroY);
+        hud->step(kFrame);
+        EXPECT_EQ(hud->getSkillIcon()->getOpacity() < 255, c.overSkill);
+        EXPECT_EQ(hud->getSlowIcon()->getOpacity() < 255, c.overSlow);
+        // The stock under the button fades with it; the button keeps its ready or spent tint.
+        EXPECT_EQ(hud->getSkillCountLabel()->getDisplayedOpacity(), hud->getSkillIcon()->getOpacity());
     }
 }
 

@@ -1,9 +1,14 @@
 // The timed prop offer: what the opening offer holds by blessing and stock, what a tap spends
 // and gives, the rescue offer by die sprint and by relay, and the close after three seconds.
 
+#include "engine/scene/Animation.h"
+#include "engine/scene/LabelFixedWidth.h"
+#include "engine/scene/LabelTrueType.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/scene/CFrontStaticLayer.h"
+#include "game/ui/CMenuItemSimple.h"
 #include "tests/support/RunScreenFixture.h"
 
 using namespace zrtest;
@@ -37,6 +42,23 @@ protected:
                 return true;
         }
         return false;
+    }
+    /// Button `i` says which prop it spends: its name, localised, sits under the icon, centred,
+    /// no wider than the room between two buttons.
+    void expectNamed(std::size_t i)
+    {
+        zen::Sprite* button = props()->getButton(i);
+        zen::LabelTrueType* name = props()->getNameLabel(i);
+        ASSERT_NE(name, nullptr);
+        const char* key = CPropsPromptLayer::nameKeyOf(props()->getHandler(i));
+        ASSERT_NE(key, nullptr);
+        EXPECT_NE(local(key), key) << "no translation for " << key;
+        EXPECT_EQ(name->getString(), local(key));
+        EXPECT_EQ(name->getParent(), button);
+        const zen::Rect box = name->boundingBox();
+        EXPECT_LE(box.getMaxY(), 0.f) << "the name covers the icon";
+        EXPECT_NEAR(box.getMidX(), 0.5f * button->getContentSize().width, 0.5f);
+        EXPECT_LE(box.size.width, 1.6f * button->getContentSize().width + 0.5f);
     }
 };
 
@@ -74,6 +96,7 @@ TEST_P(OpeningOfferTest, OffersByBlessingAndStockAndATapSpendsTheRightOne)
     EXPECT_TRUE(props()->isVisible());
     EXPECT_EQ(props()->getHandler(0), c.handler);
     EXPECT_TRUE(showsPicture(0, "article6.png"));
+    expectNamed(0);
     // The run moves while the offer is up.
     EXPECT_FALSE(gameLayer()->getPauseAll());
 
@@ -219,6 +242,7 @@ TEST_P(RescueOfferTest, OffersWhatTheStockAllowsAndWithNothingOpensTheReviveOffe
         EXPECT_FLOAT_EQ(props()->getButton(i)->getPositionX(),
                         std::trunc(CDisplay::left + CDisplay::width * static_cast<float>(i + 1) / (n + 1.f)));
         EXPECT_TRUE(showsPicture(i, c.handlers[i] == &CPropsPromptLayer::onRelay ? "icon_relay.png" : "bless3.png"));
+        expectNamed(i);
     }
 }
 
@@ -323,6 +347,41 @@ TEST_F(PropsPromptTest, UntouchedTheRescueEndsInDeathAfterThreeSecondsAndTheRevi
     EXPECT_TRUE(gameLayer()->getPauseAll());
     EXPECT_EQ(host.countCalls("vibrat"), 1u);
     EXPECT_EQ(archive()->getConsumePropCount(CONSUME_DIE_SPRINT), 1);
+}
+
+TEST_F(PropsPromptTest, WithNothingToRescueTheHeroExplodesBeforeTheReviveBoardComesUp)
+{
+    archive()->setConsumePropCount(CONSUME_DIE_SPRINT, 0);
+    archive()->setConsumePropCount(CONSUME_RELAY, 0);
+    ASSERT_NE(startGame(), nullptr);
+    run(0.5f);
+    const std::size_t blasts = audio.countCalls("playEffect", "sound/explosion.ogg");
+    lastHit();
+    CReviveLayer* revive = gameLayer()->getReviveLayer();
+    // The offer itself is open at once: it dims the run and holds the touches; its countdown
+    // waits for the board.
+    ASSERT_TRUE(revive->isVisible());
+    EXPECT_FALSE(revive->isCountingDown());
+    EXPECT_EQ(revive->getCountdownLabel()->getString(), "5");
+    EXPECT_EQ(audio.countCalls("playEffect", "sound/explosion.ogg"), blasts + 1);
+    const float explosion = gameLayer()->getFrontStaticLayer()->getActorDieAnimation()->getDuration();
+    ASSERT_GT(explosion, 0.2f);
+    run(explosion - 0.1f);
+    EXPECT_FALSE(revive->getBoard()->isVisible()) << "the board hides the explosion";
+    EXPECT_EQ(player()->getOpacity(), 0) << "the hero is gone under the blast";
+    run(0.3f);
+    EXPECT_TRUE(revive->getBoard()->isVisible());
+    EXPECT_FLOAT_EQ(revive->getBoard()->getScale(), 1.f);
+    EXPECT_TRUE(revive->isCountingDown());
+    EXPECT_EQ(revive->getCountdownLabel()->getString(), "5");
+
+    // Revived, the hero is back whole and the next offer shows its board at once.
+    archive()->addDiamond(CReviveLayer::kReviveCost);
+    tap(revive->getReviveButton());
+    EXPECT_FALSE(revive->isVisible());
+    EXPECT_EQ(player()->getOpacity(), 255);
+    revive->show();
+    EXPECT_TRUE(revive->getBoard()->isVisible());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/menus/CPurchaseLayer.h"
 #include "game/scene/CClosingLayer.h"
+#include "game/scene/CHudLayer.h"
 #include "game/ui/CMenuItemSimple.h"
 #include "game/ui/CMsgBox.h"
 #include "tests/support/RunScreenFixture.h"
@@ -44,15 +45,15 @@ protected:
     }
 };
 
-TEST_F(ReviveLayerTest, IsBuiltHiddenInTheGameLayerWithItsBoardAndLabels)
+TEST_F(ReviveLayerTest, IsBuiltHiddenAboveTheHudWithItsBoardAndLabels)
 {
     archive()->addDiamond(37);
     CGameLayer* game = startGame();
     ASSERT_NE(game, nullptr);
     CReviveLayer* offer = revive();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->getParent(), game);
-    EXPECT_EQ(offer->getZOrder(), CGameLayer::kReviveZ);
+    EXPECT_EQ(offer->getParent(), game->getHudLayer()->getParent());
+    EXPECT_GT(offer->getZOrder(), game->getHudLayer()->getZOrder());
     EXPECT_FALSE(offer->isVisible());
     EXPECT_EQ(offer->getOpacity(), 100);
     EXPECT_EQ(offer->getReviveCount(), CReviveLayer::kReviveCount);

@@ -6,6 +6,9 @@
 
 #include "engine/scene/LabelFixedWidth.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/CDisplay.h"
+#include "game/scene/CFrontStaticLayer.h"
+#include "game/scene/CHudLayer.h"
 #include "game/ui/CMenuItemSimple.h"
 #include "tests/support/RunScreenFixture.h"
 #include "tests/support/ScreenshotFixture.h"
@@ -73,6 +76,84 @@ TEST_F(ScreenshotTest, TheReviveOffer)
     EXPECT_TRUE(greenish(centreOf(image, offer->getReviveButton())));
     const zen::Color4B cancel = centreOf(image, offer->getCancelButton());
     EXPECT_LT(std::abs(static_cast<int>(cancel.r) - static_cast<int>(cancel.b)), 40);
+}
+
+TEST_F(ScreenshotTest, AHudPromptStaysUnderTheReviveBoard)
+{
+    ASSERT_NE(startGame(), nullptr);
+    run(3.5f);
+    lastHit();
+    ASSERT_TRUE(runUntilReviveOffer());
+    // A milestone passed as the hero fell: its prompt shows in the middle of the screen, where
+    // the board is.
+    CHudLayer* hud = gameLayer()->getHudLayer();
+    hud->distancePrompt(500);
+    frames(40);
+    zen::LabelFixedWidth* prompt = hud->getDistancePrompt();
+    ASSERT_TRUE(prompt->isVisible());
+    ASSERT_GT(prompt->getOpacity(), 200);
+    const zen::Image withPrompt = shoot("revive_offer_with_prompt");
+    prompt->setVisible(false);
+    frames(1);
+    const zen::Image without = shoot("revive_offer_without_prompt");
+    int differ = 0;
+    for (float fx = 0.1f; fx < 0.95f; fx += 0.1f)
+        for (float fy = 0.2f; fy < 0.85f; fy += 0.2f) {
+            const zen::Color4B a = pixelIn(withPrompt, prompt, fx, fy), b = pixelIn(without, prompt, fx, fy);
+            differ += std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)) >
+                      30;
+        }
+    EXPECT_EQ(differ, 0) << "the prompt draws over the board";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScreenshotTest, TheSkillBeamFadesIntoTheRunWithoutABox)
+{
+    archive()->setConsumePropCount(CONSUME_LIGHT, 3);
+    ASSERT_NE(startGame(), nullptr);
+    run(3.5f);
+    player()->setSkill();
+    run(0.3f);
+    const zen::Image image = shoot("skill_beam");
+    // Bright along its core above the ship; beside the ship, where the picture used to end in a
+    // hard line, the run shows through.
+    const zen::Vec2 ship = player()->convertToWorldSpace({0.5f * player()->getContentSize().width, 0.f});
+    const zen::Color4B core = image.pixel(static_cast<int>(ship.x), kShotHeight - 1 - static_cast<int>(ship.y + 300.f));
+    EXPECT_GT(static_cast<int>(core.r) + core.g + core.b, 600);
+    const int besideY = kShotHeight - 1 - static_cast<int>(ship.y + 0.3f * player()->getContentSize().height + 4.f);
+    for (int dx : {-95, 95}) {
+        const zen::Color4B side = image.pixel(static_cast<int>(ship.x) + dx, besideY);
+        EXPECT_LT(static_cast<int>(side.r) + side.g + side.b, 200) << "the beam ends in a hard line at " << dx;
+    }
+}
+
+TEST_F(ScreenshotTest, TheBossTipShowsItsLevelOnItsDarkStrip)
+{
+    ASSERT_NE(startGame(), nullptr);
+    run(1.f);
+    const float t = 2.f;
+    gameLayer()->getFrontStaticLayer()->bossWarning(t, 6, MONSTER_ATTR_1);
+    run(0.5f * t + 0.4f); // the tip has slid in and settled
+    const zen::Image image = shoot("boss_tip");
+    // The tip sits at the left edge, centred at cy + 0.1 H; "LV" at its bottom left corner and
+    // "06" beside it, both on the tip's dark strip.
+    const float tipBottom = CDisplay::cy + 0.1f * CDisplay::height - 50.f;
+    auto at = [&](float x, float yAboveBottom) {
+        return image.pixel(static_cast<int>(CDisplay::left + x),
+                           kShotHeight - 1 - static_cast<int>(tipBottom + yAboveBottom));
+    };
+    const zen::Color4B gap = at(70.f, 21.f);
+    EXPECT_LT(static_cast<int>(gap.r) + gap.g + gap.b, 240) << "no dark strip between LV and the level";
+    int bright = 0;
+    for (float x = 80.f; x < 130.f; x += 2.f)
+        for (float y = 10.f; y < 34.f; y += 2.f) {
+            const zen::Color4B p = at(x, y);
+            bright += p.r > 200 && p.g > 160;
+        }
+    EXPECT_GT(bright, 40) << "the level is not where its strip is";
 }
 
 } // namespace

@@ -124,7 +124,8 @@ TEST_F(MsgBoxTest, SystemFontBoxesUseTheDefaultFontAndTwoPictureButtons)
         EXPECT_NE(label->getFontName(), "Arial");
         EXPECT_FLOAT_EQ(label->getFontSize(), c.fontSize);
         EXPECT_FLOAT_EQ(label->getScale(), 1.3f);
-        EXPECT_FLOAT_EQ(label->getDimensions().width, 0.8f * kBgW);
+        // Wrapped so that the enlarged text spans 0.8 of the panel, not more.
+        EXPECT_FLOAT_EQ(label->getDimensions().width * label->getScale(), 0.8f * kBgW);
         EXPECT_EQ(label->getHorizontalAlignment(), zen::TextAlign::Center);
         EXPECT_EQ(label->getAnchorPoint(), zen::Vec2(0.5f, 1.f));
         EXPECT_EQ(label->getPosition(), zen::Vec2(centre.x, centre.y + c.labelY * kBgH));
@@ -146,6 +147,41 @@ TEST_F(MsgBoxTest, SystemFontBoxesUseTheDefaultFontAndTwoPictureButtons)
             EXPECT_EQ(box->getRightButton(), nullptr);
         }
     }
+}
+
+TEST_F(MsgBoxTest, TextsOfAnyLengthStayInsideThePanelAndAboveTheButtons)
+{
+    const std::string longText =
+        "Please confirm: buy 110 diamonds for 30.00 USD? The diamonds arrive as soon as the charge is done, "
+        "and you can spend them on power, gold, heroes and pets.";
+    std::string veryLong;
+    for (int i = 0; i < 6; ++i)
+        veryLong += longText + " ";
+    const struct {
+        const char* look;
+        int kind; // 0 general, 1 one default-font button, 2 two default-font buttons
+    } looks[] = {{"general", 0}, {"one button", 1}, {"two buttons", 2}};
+    for (const auto& look : looks)
+        for (const std::string& text : {std::string("Ok?"), longText, veryLong}) {
+            SCOPED_TRACE(std::string(look.look) + ", " + std::to_string(text.size()) + " characters");
+            CMsgBox* box = look.kind == 0   ? CMsgBox::create(text, MSG_BTN_CANCEL, MSG_BTN_OK, &probe, kFirst, kSecond)
+                           : look.kind == 1 ? CMsgBox::createWithSystemFont(text, MSG_BTN_OK, &probe, kFirst)
+                                            : CMsgBox::createWithSystemFont(text, MSG_BTN_CANCEL, MSG_BTN_PURCHASE,
+                                                                            &probe, kFirst, kSecond);
+            ASSERT_NE(box, nullptr);
+            const zen::Rect panel = box->getBackground()->boundingBox();
+            const zen::Rect words = box->getLabel()->boundingBox();
+            EXPECT_GE(words.getMinX(), panel.getMinX());
+            EXPECT_LE(words.getMaxX(), panel.getMaxX());
+            EXPECT_LE(words.getMaxY(), panel.getMaxY());
+            const zen::Vec2 menu = box->getMenu()->getPosition();
+            for (zen::MenuItem* button : {box->getLeftButton(), box->getRightButton()})
+                if (button) {
+                    EXPECT_GE(words.getMinY(), menu.y + button->boundingBox().getMaxY())
+                        << "the text runs over a button";
+                }
+            EXPECT_LE(box->getLabel()->getScale(), look.kind == 0 ? 1.f : 1.3f);
+        }
 }
 
 TEST_F(MsgBoxTest, PressingAButtonClosesTheBoxThenCallsThatSidesHandler)

@@ -1,5 +1,6 @@
 // The desktop command line: host flags, the map for the application, malformed input.
 #include "hosts/desktop/HostArguments.h"
+#include "hosts/desktop/HostFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ TEST(HostArguments, HostFlagsAndTheMapForTheApplication)
     EXPECT_TRUE(a.has("autoplay"));
     EXPECT_EQ(a.get("autoplay", "x"), "");
     EXPECT_EQ(a.getInt("seed", -1), 7);
-    EXPECT_EQ(a.get("summary", "x"), "extra"); // a flag takes the next non-flag word
+    EXPECT_EQ(a.get("summary", "x"), ""); // a flag without a value leaves the next word alone
+    EXPECT_EQ(a.positional(), std::vector<std::string>{"extra"});
     EXPECT_FALSE(a.has("missing"));
     EXPECT_EQ(a.get("missing", "def"), "def");
     EXPECT_EQ(a.getInt("scene", -1), -1);
@@ -43,6 +45,30 @@ TEST(HostArguments, DefaultsAreAPortraitWindowThatRunsUntilEnded)
     EXPECT_EQ(a.width(), 300);
     EXPECT_EQ(a.height(), 500);
     EXPECT_FALSE(a.vsync());
+}
+
+TEST(HostArguments, TheWindowDrawsWithGlUnlessSdlIsAskedFor)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "gl"},
+        {{"--renderer", "gl"}, "gl"},
+        {{"--renderer", "sdl"}, "sdl"},
+        {{"--renderer=sdl", "--frames", "3"}, "sdl"},
+    };
+    for (const auto& [args, renderer] : cases) {
+        HostArguments a;
+        ASSERT_TRUE(a.parse(args)) << a.error();
+        EXPECT_EQ(a.renderer(), renderer);
+    }
+    const std::pair<std::vector<std::string>, std::string> bads[] = {
+        {{"--renderer"}, "--renderer needs a value (sdl|gl)."},
+        {{"--renderer", "vulkan"}, "--renderer needs sdl or gl."},
+    };
+    for (const auto& [bad, reason] : bads) {
+        HostArguments a;
+        EXPECT_FALSE(a.parse(bad));
+        EXPECT_EQ(a.error(), reason);
+    }
 }
 
 TEST(HostArguments, TheMenuWalksFlagsReachTheApplicationBare)
@@ -78,5 +104,59 @@ TEST(HostArguments, MalformedHostFlagsAreRefusedWithAReason)
         HostArguments a;
         EXPECT_FALSE(a.parse(args)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(a.error().empty());
+    }
+}
+
+struct RefusedLine {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error; ///< the reason given
+};
+
+class RefusedLineTest : public ::testing::TestWithParam<RefusedLine> {};
+
+TEST_P(RefusedLineTest, IsRefusedWithItsReason)
+{
+    HostArguments a;
+    EXPECT_FALSE(a.parse(GetParam().args));
+    EXPECT_EQ(a.error(), GetParam().error);
+    EXPECT_FALSE(a.helpRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusedLineTest,
+    ::testing::Values(
+        RefusedLine{"AMistypedFlag", {"--headles", "--frames", "10"}, "Unknown flag --headles."},
+        RefusedLine{"AMistypedFlagWithAValue", {"--data-directory=/tmp/zr"}, "Unknown flag --data-directory."},
+        RefusedLine{"ASingleDashFlag", {"-x"}, "Unknown flag -x."},
+        RefusedLine{"AValueFlagAtTheEnd", {"--headless", "--seed"}, "--seed needs a value (S)."},
+        RefusedLine{"AValueFlagBeforeAnotherFlag", {"--scene", "--headless"}, "--scene needs a value (NAME)."},
+        RefusedLine{"AValueForABareFlag", {"--headless=yes"}, "--headless takes no value."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostArguments, HelpInEitherSpellingIsAskedForWhateverElseIsGiven)
+{
+    for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"--no-render", "-h"}, {"--frames", "0", "--help"}}) {
+        HostArguments a;
+        EXPECT_TRUE(a.parse(line)) << line[0] << ": " << a.error();
+        EXPECT_TRUE(a.helpRequested()) << line[0];
+    }
+    HostArguments plain;
+    ASSERT_TRUE(plain.parse({"--headless"}));
+    EXPECT_FALSE(plain.helpRequested());
+}
+
+TEST(HostArguments, EveryFlagOfTheTableIsAccepted)
+{
+    for (const HostFlag& flag : HostFlags::all()) {
+        std::vector<std::string> line = {"--headless", std::string("--") + flag.name};
+        if (flag.value)
+            line.push_back(std::string(flag.name) == "size"       ? "320x480"
+                           : std::string(flag.name) == "renderer" ? "sdl"
+                                                                  : "7");
+        HostArguments a;
+        EXPECT_TRUE(a.parse(line)) << flag.name << ": " << a.error();
+        EXPECT_TRUE(a.has(flag.name)) << flag.name;
     }
 }

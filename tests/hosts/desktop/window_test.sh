@@ -30,9 +30,25 @@ if [ ! -s "$tmp/shot.png" ]; then
 fi
 ZR_SCREENSHOT="$tmp/shot.png" "$checker" --gtest_filter=Screenshot.IsNotBlank
 
-# The menu walker in the real window: every screen from the splash to the lottery, by taps.
+# The window draws with GL by default; the SDL renderer draws the same frame.
+xvfb-run -a -s "-screen 0 800x900x24" "$checker" --gtest_filter='DesktopHostTest.TheWindowDrawsWith*'
+xvfb-run -a -s "-screen 0 800x900x24" "$game" --renderer sdl --frames 30 --screenshot "$tmp/shot-sdl.png" --data-dir "$tmp/data-sdl"
+ZR_SCREENSHOT="$tmp/shot.png" ZR_SCREENSHOT_SDL="$tmp/shot-sdl.png" "$checker" --gtest_filter=Screenshot.MatchesTheSdlRenderersPicture
+
+# A wide window shows the whole design between bars.
+wide_rc=0
+xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --size 900x600 --scene entrance --frames 30 --screenshot "$tmp/wide.png" --data-dir "$tmp/wide" > /dev/null 2> "$tmp/wide.err" || wide_rc=$?
+if [ "$wide_rc" -ne 0 ] || [ ! -s "$tmp/wide.png" ]; then
+    echo "FAIL: the wide window ended with status $wide_rc"
+    cat "$tmp/wide.err"
+    exit 1
+fi
+ZR_SCREENSHOT="$tmp/wide.png" "$checker" --gtest_filter=Screenshot.ShowsBarsBesideTheDesign
+
+# The menu walker in the real window: every screen from the splash to the lottery, by taps. Unpaced,
+# every frame is one interval long and nothing waits for the clock, so the walk takes seconds, not a minute.
 walk_rc=0
-xvfb-run -a -s "-screen 0 800x900x24" "$game" --autoplay-menus --data-dir "$tmp/walk" > "$tmp/walk.out" 2> "$tmp/walk.err" || walk_rc=$?
+xvfb-run -a -s "-screen 0 800x900x24" "$game" --autoplay-menus --unpaced --data-dir "$tmp/walk" > "$tmp/walk.out" 2> "$tmp/walk.err" || walk_rc=$?
 last="$(tail -n 1 "$tmp/walk.out")"
 if [ "$walk_rc" -ne 0 ] || [ "$last" != "menus walked: 22 scenes" ]; then
     echo "FAIL: the menu walk in the window ended with status $walk_rc: $last"

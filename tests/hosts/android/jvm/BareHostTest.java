@@ -4,23 +4,15 @@
 import com.zen.lib.ZenDiagnostics;
 import com.zen.lib.ZenRenderer;
 
+import static zr.support.JvmFixture.check;
+import static zr.support.JvmFixture.deleteTree;
+import static zr.support.JvmFixture.finish;
+
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.Comparator;
-import java.util.stream.Stream;
 
 public final class BareHostTest {
-    private static int failures = 0;
-
-    static void check(boolean ok, String what) {
-        if (!ok) {
-            failures++;
-            System.err.println("FAILED: " + what);
-        } else {
-            System.out.println("ok: " + what);
-        }
-    }
 
     /** Runs a command with a fresh log; true when the log then holds `line`. */
     static boolean logs(String command, String expectedAnswer, String line) {
@@ -29,13 +21,6 @@ public final class BareHostTest {
         String log = ZenDiagnostics.query("log");
         check(expectedAnswer.equals(answer), command + " answers \"" + expectedAnswer + "\" (got \"" + answer + "\")");
         return log.contains(line + "\n");
-    }
-
-    /** Removes the test's temporary folder. */
-    static void deleteTree(Path root) throws IOException {
-        try (Stream<Path> paths = Files.walk(root)) {
-            for (Path p : (Iterable<Path>) paths.sorted(Comparator.reverseOrder())::iterator) Files.deleteIfExists(p);
-        }
     }
 
     public static void main(String[] args) throws IOException {
@@ -61,10 +46,6 @@ public final class BareHostTest {
         check("1".equals(ZenDiagnostics.query("animating")), "the game keeps running");
 
         deleteTree(root);
-        if (failures > 0) {
-            System.err.println(failures + " check(s) failed");
-            System.exit(1);
-        }
-        System.out.println("all checks passed");
+        finish();
     }
 }

@@ -10,19 +10,20 @@ import com.android.pay.PayHelper;
 import com.zen.lib.ZenDiagnostics;
 import com.zen.lib.ZenRenderer;
 
-import java.awt.image.BufferedImage;
+import static zr.support.JvmFixture.check;
+import static zr.support.JvmFixture.deleteTree;
+import static zr.support.JvmFixture.equal;
+import static zr.support.JvmFixture.finish;
+import static zr.support.JvmFixture.picture;
+
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.Comparator;
-import java.util.stream.Stream;
 import java.util.ArrayList;
 import java.util.List;
-import javax.imageio.ImageIO;
 
 public final class HostBridgeTest {
-    private static int failures = 0;
 
     /** A host that records what the game asks of it. */
     static final class RecordingHost implements JniUtil.Host {
@@ -51,27 +52,9 @@ public final class HostBridgeTest {
         @Override public void purchase(int index) { purchaseFinished(index, false); }
     }
 
-    static void check(boolean ok, String what) {
-        if (!ok) {
-            failures++;
-            System.err.println("FAILED: " + what);
-        } else {
-            System.out.println("ok: " + what);
-        }
-    }
-
-    static void equal(String actual, String expected, String what) {
-        check(expected.equals(actual), what + " (expected \"" + expected + "\", got \"" + actual + "\")");
-    }
-
-    /** A plain picture (PNG content whatever the name says: the game reads content, not names). */
-    static void picture(Path assets, String name, int w, int h) throws IOException {
-        Path path = assets.resolve(name);
-        Files.createDirectories(path.getParent());
-        BufferedImage image = new BufferedImage(w, h, BufferedImage.TYPE_INT_ARGB);
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) image.setRGB(x, y, 0xFF3080C0);
-        check(ImageIO.write(image, "png", path.toFile()), "wrote " + name);
+    /** A charge object whose service breaks: starting a charge throws. */
+    static final class ThrowingCharge extends ICharge {
+        @Override public void purchase(int index) { throw new IllegalStateException("charge service gone"); }
     }
 
     static String q(String name) { return ZenDiagnostics.query(name); }
@@ -80,13 +63,6 @@ public final class HostBridgeTest {
 
     static void frames(int n) {
         for (int i = 0; i < n; i++) ZenRenderer.nativeRender();
-    }
-
-    /** Removes the test's temporary folder. */
-    static void deleteTree(Path root) throws IOException {
-        try (Stream<Path> paths = Files.walk(root)) {
-            for (Path p : (Iterable<Path>) paths.sorted(Comparator.reverseOrder())::iterator) Files.deleteIfExists(p);
-        }
     }
 
     public static void main(String[] args) throws IOException {
@@ -165,6 +141,13 @@ public final class HostBridgeTest {
         equal(ZenDiagnostics.command("price 5"), "", "another channel's charge object gives no price text");
         ZenDiagnostics.command("purchase 1");
         equal(q("purchasing"), "0", "a charge that fails at once leaves no overlay");
+        PayHelper.setCharge(new ThrowingCharge());
+        diamonds = qi("diamond");
+        String callbacks = q("charge_callbacks");
+        equal(ZenDiagnostics.command("purchase 3"), "ok", "a charge whose host call throws is asked for");
+        equal(q("purchasing"), "0", "a charge whose host call threw leaves no overlay");
+        check(qi("diamond") == diamonds, "a charge whose host call threw grants nothing");
+        equal(q("charge_callbacks"), callbacks, "a charge whose host call threw calls nothing back");
         PayHelper.setCharge(null);
 
         // ---- the audio switch ----
@@ -213,10 +196,6 @@ public final class HostBridgeTest {
         frames(2);
 
         deleteTree(root);
-        if (failures > 0) {
-            System.err.println(failures + " check(s) failed");
-            System.exit(1);
-        }
-        System.out.println("all checks passed");
+        finish();
     }
 }
