@@ -3,12 +3,15 @@
 // a boss fight with its bullets, a full wave, a missile volley, two pets firing, 60 articles in
 // the air and the magnet on, kept that way frame after frame.
 
+#include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +41,27 @@
 
 /// Every C++ heap allocation of the process, counted by the benchmark's operator new.
 inline std::atomic<long> g_runBenchAllocs{0};
+/// True while measured frames run with ZR_BENCH_TRACE_ALLOCS set: each allocation prints its call stack.
+inline std::atomic<bool> g_runBenchTrace{false};
+/// Set when a benchmark found allocations in frames that must have none; main then fails.
+inline std::atomic<bool> g_runBenchFailed{false};
+
+/// Counts one allocation (called by the benchmark's operator new) and, when tracing, prints where it came
+/// from on stderr as raw addresses (symbolise them with addr2line -f -C -e BENCHMARK).
+inline void noteRunBenchAlloc()
+{
+    ++g_runBenchAllocs;
+    if (!g_runBenchTrace.load(std::memory_order_relaxed))
+        return;
+    // backtrace() may allocate on its first call; the flag keeps that from recursing.
+    g_runBenchTrace = false;
+    void* frames[24];
+    const int n = ::backtrace(frames, 24);
+    static const char kMark[] = "-- allocation\n";
+    (void)!::write(2, kMark, sizeof kMark - 1);
+    ::backtrace_symbols_fd(frames, n, 2);
+    g_runBenchTrace = true;
+}
 
 /// The heavy scene and its upkeep.
 class RunBenchScene {
@@ -87,9 +111,13 @@ public:
         // A benchmark hero cannot be killed, so the scene lasts.
         CArchiveUtil::GlobalConfig.invincible = true;
 
+        // The fight's first frame makes its bullets and effects: counted apart from the steady frames.
+        const long beforeBoss = g_runBenchAllocs.load();
         CBoss* boss = manager()->createBoss();
         if (!boss)
             return fail("no boss");
+        frame();
+        bossFirstFrameAllocs = g_runBenchAllocs.load() - beforeBoss;
         for (int i = 0; i < 20 * 60 && boss->getBossState() != BOSS_STATE_ATTACK; ++i)
             frame();
         if (boss->getBossState() != BOSS_STATE_ATTACK)
@@ -165,6 +193,8 @@ public:
     }
 
     std::string error;
+    /// Heap allocations of the boss fight's first frame (the boss made, its bullets reserved).
+    long bossFirstFrameAllocs = 0;
 
 private:
     bool fail(const char* why)
@@ -247,6 +277,7 @@ void measureRunFrames(State& state, RunBenchScene& scene)
     std::size_t articles = 0, bossBullets = 0, monsters = 0, missiles = 0;
     long n = 0;
     const long before = g_runBenchAllocs.load();
+    g_runBenchTrace = std::getenv("ZR_BENCH_TRACE_ALLOCS") != nullptr;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         scene.frame();
@@ -259,12 +290,30 @@ void measureRunFrames(State& state, RunBenchScene& scene)
         missiles += c.missiles;
         ++n;
     }
+    g_runBenchTrace = false;
     const long allocs = g_runBenchAllocs.load() - before;
     const double frames = static_cast<double>(std::max(n, 1L));
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+    state.counters["boss_first_frame_allocs"] = static_cast<double>(scene.bossFirstFrameAllocs);
+    if (allocs != 0) {
+        // Steady frames must not allocate: every pool has its size and every texture its place.
+        g_runBenchFailed = true;
+        state.SkipWithError("steady frames allocated (run with ZR_BENCH_TRACE_ALLOCS=1 to see where)");
+    }
     state.counters["frame_max_us"] = maxUs;
     state.counters["articles_avg"] = static_cast<double>(articles) / frames;
     state.counters["boss_bullets_avg"] = static_cast<double>(bossBullets) / frames;
     state.counters["monsters_avg"] = static_cast<double>(monsters) / frames;
     state.counters["missiles_avg"] = static_cast<double>(missiles) / frames;
+}
+
+/// The benchmark program's main: runs the benchmarks and fails when one found steady allocations.
+inline int runBenchMain(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_runBenchFailed ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 
 #include "RunBenchScene.h"
 #include "engine/render/SdlRenderer.h"
+#include "game/scene/CHudLayer.h"
 
 namespace {
 
@@ -27,8 +28,11 @@ void BM_RunFrame(benchmark::State& state)
         return;
     }
     zen::Director::getInstance()->setRenderer(renderer.get());
-    // The first frames upload the textures.
-    scene.frames(120);
+    // The first frames upload the textures, the milestone prompt's too (a run shows it first
+    // after a while, and its first drawing uploads it).
+    if (CHudLayer* hud = RunBenchScene::manager()->getGameLayer()->getHudLayer())
+        hud->distancePrompt(0);
+    scene.frames(600);
     measureRunFrames(state, scene);
     state.counters["submissions_per_frame"] = static_cast<double>(renderer->submissionsLastFrame());
     scene.stop();
@@ -40,7 +44,7 @@ BENCHMARK(BM_RunFrame)->Iterations(RunBenchScene::kMeasuredFrames)->Unit(benchma
 // Every C++ allocation of the process passes here, so frames can be checked for allocations.
 void* operator new(std::size_t n)
 {
-    ++g_runBenchAllocs;
+    noteRunBenchAlloc();
     if (void* p = std::malloc(n ? n : 1))
         return p;
     throw std::bad_alloc();
@@ -56,4 +60,7 @@ void* operator new(std::size_t n)
     std::free(p);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchMain(argc, argv);
+}

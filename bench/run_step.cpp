@@ -31,7 +31,7 @@ BENCHMARK(BM_RunStep)->Iterations(RunBenchScene::kMeasuredFrames)->Unit(benchmar
 // Every C++ allocation of the process passes here, so frames can be checked for allocations.
 void* operator new(std::size_t n)
 {
-    ++g_runBenchAllocs;
+    noteRunBenchAlloc();
     if (void* p = std::malloc(n ? n : 1))
         return p;
     throw std::bad_alloc();
@@ -47,4 +47,7 @@ void* operator new(std::size_t n)
     std::free(p);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchMain(argc, argv);
+}

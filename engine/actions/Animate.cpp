@@ -38,6 +38,20 @@ bool Animate::initWithAnimation(Animation* animation)
     return true;
 }
 
+bool Animate::setAnimation(Animation* animation)
+{
+    if (!animation) {
+        log("Cannot animate without an animation.");
+        return false;
+    }
+    if (isRunning()) {
+        log("A running frame animation cannot change its animation.");
+        return false;
+    }
+    // The frame starts keep their room, so switching among animations allocates nothing.
+    return initWithAnimation(animation);
+}
+
 Animate* Animate::clone() const
 {
     return create(animation_.get());

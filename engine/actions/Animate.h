@@ -20,6 +20,9 @@ public:
 
     /// The animation played.
     Animation* getAnimation() const { return animation_.get(); }
+    /// Plays `animation` from the next start on (the duration follows it), so one action can serve
+    /// animation after animation; false (logged) without one or while the action runs.
+    bool setAnimation(Animation* animation);
     /// Index of the frame shown last (-1 before any).
     int getCurrentFrameIndex() const { return currentFrame_; }
 

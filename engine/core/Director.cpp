@@ -8,6 +8,7 @@
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -33,7 +34,8 @@ Director* Director::getInstance()
 
 Director::Director()
     : scheduler_(makeService<Scheduler>()), actionManager_(makeService<ActionManager>()),
-      touchDispatcher_(makeService<TouchDispatcher>()), keypadDispatcher_(makeService<KeypadDispatcher>())
+      touchDispatcher_(makeService<TouchDispatcher>()), keypadDispatcher_(makeService<KeypadDispatcher>()),
+      frameNow_(std::make_unique<FrameRecord>()), frameBefore_(std::make_unique<FrameRecord>())
 {
     scheduler_->scheduleUpdate(actionManager_.get(), toSelSchedule(&ActionManager::update), Scheduler::kPrioritySystem,
                                false);
@@ -106,6 +108,7 @@ void Director::applyGeometryToRenderer()
 {
     if (!renderer_)
         return;
+    redrawNeeded_ = true; // the same drawing lands on other pixels
     renderer_->setFrameSize(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
     renderer_->setDesignTransform(scale_, scale_,
                                   Vec2{barWidth_ - visibleOrigin_.x * scale_, -visibleOrigin_.y * scale_});
@@ -166,15 +169,38 @@ void Director::stepFrame(float dt)
         scheduler_->update(dt);
         if (nextScene_)
             swapToNextScene();
-        if (renderer_) {
-            renderer_->beginFrame();
-            drawRunningScene(*renderer_);
-            renderer_->endFrame();
-        }
+        if (renderer_)
+            drawFrame();
         ++totalFrames_;
     }
     // Drained even while stopped, so objects made by host callbacks do not pile up.
     AutoreleasePool::instance().drain();
+}
+
+void Director::drawFrame()
+{
+    if (!renderer_->keepsUndrawnFrame()) {
+        renderer_->beginFrame();
+        drawRunningScene(*renderer_);
+        renderer_->endFrame();
+        ++framesDrawn_;
+        redrawNeeded_ = true; // the next frame that may be skipped compares with nothing
+        return;
+    }
+    // The visit is recorded, not drawn: a frame exactly like the one on show is not drawn again.
+    // Comparing what is drawn, rather than trusting every change to flag itself, means no setter,
+    // action or callback can leave a stale picture behind.
+    FrameRecord& now = *frameNow_;
+    now.setClearColor(renderer_->getClearColor());
+    now.beginFrame();
+    drawRunningScene(now);
+    now.endFrame();
+    if (redrawNeeded_ || !now.sameDrawingAs(*frameBefore_)) {
+        now.replayInto(*renderer_);
+        ++framesDrawn_;
+        redrawNeeded_ = false;
+    }
+    frameNow_.swap(frameBefore_);
 }
 
 void Director::drawRunningScene(Renderer& renderer)
@@ -304,6 +330,7 @@ void Director::takeDownScenes()
 void Director::setRenderer(Renderer* renderer)
 {
     renderer_ = renderer;
+    redrawNeeded_ = true;
     applyGeometryToRenderer();
 }
 
@@ -332,6 +359,8 @@ void Director::reset()
     nextDeltaZero_ = false;
     deltaTime_ = 0.f;
     totalFrames_ = 0;
+    framesDrawn_ = 0;
+    redrawNeeded_ = true;
     cleanupOnSwap_ = true;
 }
 

@@ -4,12 +4,14 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace zen {
 
 class ActionManager;
+class FrameRecord;
 class KeypadDispatcher;
 class Renderer;
 class Scene;
@@ -88,6 +90,11 @@ public:
     float getDeltaTime() const { return deltaTime_; }
     /// Number of frames run (animating frames only).
     unsigned getTotalFrames() const { return totalFrames_; }
+    /// Frames handed to the renderer. With a renderer that keeps an undrawn frame on show, a frame
+    /// that would draw exactly what the previous one drew is not drawn again.
+    unsigned getFramesDrawn() const { return framesDrawn_; }
+    /// Draws the next frame even when it is the same as the last (the window was uncovered, say).
+    void setNeedsRedraw() { redrawNeeded_ = true; }
 
     // ---- scenes ------------------------------------------------------------------------
     /// Shows the first scene (from the next frame on). When a scene already runs it replaces it.
@@ -130,6 +137,7 @@ private:
     void applyGeometryToRenderer();
     void swapToNextScene();
     void takeDownScenes();
+    void drawFrame();
 
     Size frameSize_{640.f, 960.f};
     Size designSize_{640.f, 960.f};
@@ -148,6 +156,8 @@ private:
     bool ended_ = false;
     float deltaTime_ = 0.f;
     unsigned totalFrames_ = 0;
+    unsigned framesDrawn_ = 0;
+    bool redrawNeeded_ = true;
 
     RefPtr<Scene> running_;
     RefPtr<Scene> nextScene_;
@@ -159,6 +169,8 @@ private:
     RefPtr<ActionManager> actionManager_;
     RefPtr<TouchDispatcher> touchDispatcher_;
     RefPtr<KeypadDispatcher> keypadDispatcher_;
+    // This frame's drawing and the last one's, compared to skip a frame that changed nothing.
+    std::unique_ptr<FrameRecord> frameNow_, frameBefore_;
 };
 
 } // namespace zen

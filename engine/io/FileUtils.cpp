@@ -108,6 +108,7 @@ FileUtils& FileUtils::instance()
 void FileUtils::setAssetRoot(const std::string& dir)
 {
     assetRoot_ = withSlash(absoluteFolder(dir));
+    ++searchGeneration_;
 }
 
 void FileUtils::addSearchPath(const std::string& dir)
@@ -117,11 +118,13 @@ void FileUtils::addSearchPath(const std::string& dir)
         return;
     }
     searchPaths_.push_back(withSlash(absoluteFolder(dir)));
+    ++searchGeneration_;
 }
 
 void FileUtils::clearSearchPaths()
 {
     searchPaths_.clear();
+    ++searchGeneration_;
 }
 
 bool FileUtils::setWritablePath(const std::string& dir)

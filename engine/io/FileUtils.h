@@ -3,6 +3,7 @@
 // and one writable folder for saves. Used from the main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     void clearSearchPaths();
     /// Folders searched after the root, in search order, each ending with '/'.
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    /// A number that changes whenever the root or the search folders change (names may then resolve anew).
+    std::uint64_t getSearchGeneration() const { return searchGeneration_; }
 
     /// Makes `dir` the writable folder (a relative one made absolute against the current folder),
     /// creating it if missing; "" means no writable folder.
@@ -88,6 +91,7 @@ public:
 private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
+    std::uint64_t searchGeneration_ = 0;
     std::string writablePath_;
     bool writableChosen_ = false;
 };

@@ -119,6 +119,21 @@ bool Image::loadFile(const std::string& path)
     return ok;
 }
 
+void Image::startDecoding()
+{
+    sdl::initImageLibrary();
+}
+
+bool Image::loadFileQuietly(const std::string& path)
+{
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface)
+        return false;
+    bool ok = copySurface(surface, width_, height_, pixels_);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
 bool Image::loadMemory(const void* data, std::size_t size)
 {
     if (const char* why = refusalInMemory(data, size)) {

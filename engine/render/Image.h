@@ -19,6 +19,11 @@ public:
 
     /// Decodes a PNG or WebP picture file (other formats are refused). False and a log line on failure.
     bool loadFile(const std::string& path);
+    /// loadFile without the log line, for decoding on worker threads: several may run at once once
+    /// startDecoding() has been called on the main thread.
+    bool loadFileQuietly(const std::string& path);
+    /// Starts the picture decoders (loadFile does it by itself); main thread only.
+    static void startDecoding();
     /// Decodes a PNG or WebP picture held in memory (other formats are refused). False and a log line on failure.
     bool loadMemory(const void* data, std::size_t size);
     /// Writes the picture as a PNG file. False and a log line on failure.

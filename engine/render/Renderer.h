@@ -140,6 +140,10 @@ public:
     void setClearColor(const Color4B& c) { clearColor_ = c; }
     const Color4B& getClearColor() const { return clearColor_; }
 
+    /// True when the target goes on showing the last frame drawn while no new one is drawn; the
+    /// director then draws a frame only when it differs from the one before. False by default.
+    virtual bool keepsUndrawnFrame() const { return false; }
+
     /// Drops whatever this backend made from texture `id` (its pixels are going away).
     virtual void forgetTexture(uint64_t id) { (void)id; }
     /// Tells every live renderer that texture `id` is gone (texture objects call it when destroyed).

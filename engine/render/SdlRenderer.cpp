@@ -235,6 +235,15 @@ void SdlRenderer::beginFrame()
     clipEmpty_ = false;
     submissions_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // The clear waits for the first drawing: a full-screen opaque backdrop makes it needless.
+    clearPending_ = true;
+}
+
+void SdlRenderer::clearIfPending()
+{
+    if (!clearPending_)
+        return;
+    clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer_);
@@ -244,6 +253,7 @@ void SdlRenderer::endFrame()
 {
     if (!renderer_)
         return;
+    clearIfPending();
     flush();
     submissionsLast_ = submissions_;
     if (surface_) {
@@ -267,6 +277,7 @@ void SdlRenderer::endFrame()
 bool SdlRenderer::readPixels(Image& out)
 {
     if (surface_) {
+        clearIfPending();
         flush();
         SDL_RenderFlush(renderer_);
         out.reset(surface_->w, surface_->h);
@@ -295,7 +306,21 @@ bool SdlRenderer::savePng(const std::string& path)
     return img.savePng(path);
 }
 
-SDL_Texture* SdlRenderer::textureFor(const TextureView& view)
+namespace {
+
+// True when every texel of `view` has alpha 255.
+bool allOpaque(const TextureView& view)
+{
+    const std::size_t n = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
+    for (std::size_t i = 0; i < n; ++i)
+        if (view.pixels[i * 4 + 3] != 255)
+            return false;
+    return true;
+}
+
+} // namespace
+
+SDL_Texture* SdlRenderer::textureFor(const TextureView& view, TextureEntry** entry)
 {
     if (view.id == 0 || !view.pixels || view.width <= 0 || view.height <= 0)
         return nullptr;
@@ -331,6 +356,7 @@ SDL_Texture* SdlRenderer::textureFor(const TextureView& view)
             flush();
         SDL_UpdateTexture(e.texture, nullptr, view.pixels, view.width * 4);
         e.version = view.version;
+        e.opaque = allOpaque(view);
     }
     if (!e.paramsSet || e.params.filter != view.params.filter) {
         if (e.texture == batchTexture_)
@@ -340,6 +366,8 @@ SDL_Texture* SdlRenderer::textureFor(const TextureView& view)
     }
     e.params = view.params;
     e.paramsSet = true;
+    if (entry)
+        *entry = &e;
     return e.texture;
 }
 
@@ -352,6 +380,29 @@ int SdlRenderer::blendModeFor(const BlendFunc& blend) const
     if (customBlend_ && toSdlFactor(blend.src, s) && toSdlFactor(blend.dst, d))
         return static_cast<int>(SDL_ComposeCustomBlendMode(s, d, SDL_BLENDOPERATION_ADD, s, d, SDL_BLENDOPERATION_ADD));
     return static_cast<int>(nearestBuiltIn(blend));
+}
+
+int SdlRenderer::quadBlendMode(const TextureEntry& entry, const Quad& quad, const BlendFunc& blend) const
+{
+    // Source alpha 1 makes the normal and premultiplied functions a plain copy; skipping the blend
+    // spares reading every covered pixel back, which software rasterisers feel most.
+    const bool copies = blend == BlendFunc::normal() || blend == BlendFunc::premultiplied();
+    if (copies && entry.opaque && quad.bl.color.a == 255 && quad.br.color.a == 255 && quad.tl.color.a == 255 &&
+        quad.tr.color.a == 255)
+        return static_cast<int>(SDL_BLENDMODE_NONE);
+    return blendModeFor(blend);
+}
+
+bool SdlRenderer::coversFrame(const Quad& quad) const
+{
+    const Vec2 bl = designToPixel(quad.bl.pos), br = designToPixel(quad.br.pos);
+    const Vec2 tl = designToPixel(quad.tl.pos), tr = designToPixel(quad.tr.pos);
+    // Sides along the target's edges (no turn, no shear), then the box must hold the whole target.
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x)
+        return false;
+    const float x0 = std::min(bl.x, br.x), x1 = std::max(bl.x, br.x);
+    const float y0 = std::min(bl.y, tl.y), y1 = std::max(bl.y, tl.y);
+    return x0 <= 0.f && y0 <= 0.f && x1 >= static_cast<float>(frameWidth_) && y1 >= static_cast<float>(frameHeight_);
 }
 
 void SdlRenderer::batchFor(SDL_Texture* texture, int blendMode)
@@ -403,10 +454,17 @@ void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const B
 {
     if (!renderer_ || clipEmpty_)
         return;
-    SDL_Texture* tex = textureFor(texture);
+    TextureEntry* entry = nullptr;
+    SDL_Texture* tex = textureFor(texture, &entry);
     if (!tex)
         return;
-    batchFor(tex, blendModeFor(blend));
+    const int mode = quadBlendMode(*entry, quad, blend);
+    // An opaque picture over the whole target hides the clear: it need not be done at all. A
+    // clamped picture's edge texels fill any part outside it, so its corners are what count.
+    if (clearPending_ && clips_.empty() && mode == static_cast<int>(SDL_BLENDMODE_NONE) && coversFrame(quad))
+        clearPending_ = false;
+    clearIfPending();
+    batchFor(tex, mode);
     cutQuadForWrap(quad, texture.params, texture.width, texture.height, pieces_);
     for (int i = 0; i < pieces_.count; ++i)
         appendQuad(pieces_.pieces[i]);
@@ -417,6 +475,7 @@ void SdlRenderer::drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, 
 {
     if (!renderer_ || clipEmpty_)
         return;
+    clearIfPending();
     batchFor(nullptr, blendModeFor(blend));
     Quad q;
     q.bl = Vertex{bl, {}, color};
@@ -430,6 +489,7 @@ void SdlRenderer::drawTriangleFan(const TextureView& texture, const Vertex* vert
 {
     if (!renderer_ || clipEmpty_ || !vertices || count < 3)
         return;
+    clearIfPending();
     SDL_Texture* tex = textureFor(texture);
     if (!tex)
         return;
@@ -453,6 +513,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect)
 {
     if (!renderer_)
         return;
+    clearIfPending();
     flush();
     clips_.push_back(clipInPixels(worldRect, clips_.empty() ? nullptr : &clips_.back()));
     applyClip();

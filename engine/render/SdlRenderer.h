@@ -44,6 +44,10 @@ public:
     void setFrameSize(int width, int height) override;
     void forgetTexture(uint64_t id) override;
 
+    /// The window keeps what was presented last and the off-screen surface what was drawn last; a
+    /// capture waiting for the next frame wants that frame drawn.
+    bool keepsUndrawnFrame() const override { return !captureRequested_; }
+
     /// True when drawing into an off-screen surface.
     bool isOffscreen() const { return surface_ != nullptr; }
     /// True when the backend accepts custom blend modes (else built-in modes stand in).
@@ -69,11 +73,19 @@ private:
         int width = 0, height = 0;
         TextureParams params;
         bool paramsSet = false;
+        bool opaque = false; // every texel's alpha is 255 (found at upload)
     };
     SdlRenderer();
     bool probeCustomBlend();
-    SDL_Texture* textureFor(const TextureView& view);
+    SDL_Texture* textureFor(const TextureView& view, TextureEntry** entry = nullptr);
     int blendModeFor(const BlendFunc& blend) const;
+    /// The blend mode of a quad of `entry`: no blending for an opaque picture drawn fully opaque
+    /// with a function that then copies it anyway.
+    int quadBlendMode(const TextureEntry& entry, const Quad& quad, const BlendFunc& blend) const;
+    /// True when `quad` (design units) covers every pixel of the target, sides along its edges.
+    bool coversFrame(const Quad& quad) const;
+    /// Clears the target if the frame's clear is still to be done.
+    void clearIfPending();
     void batchFor(SDL_Texture* texture, int blendMode);
     void appendQuad(const Quad& q);
     void flush();
@@ -84,6 +96,7 @@ private:
     SDL_Surface* surface_ = nullptr; // off-screen target, else null
     bool customBlend_ = false;
     bool captureRequested_ = false;
+    bool clearPending_ = false; // beginFrame's clear, put off until the first drawing needs it
     std::unique_ptr<Image> captured_;
     std::unordered_map<uint64_t, TextureEntry> textures_;
     int maxTextureWidth_ = 0, maxTextureHeight_ = 0;

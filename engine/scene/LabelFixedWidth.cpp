@@ -1,5 +1,7 @@
 #include "engine/scene/LabelFixedWidth.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/scene/TextureCache.h"
 
@@ -47,6 +49,8 @@ void LabelFixedWidth::rebuild()
 {
     setContentSize(Size(static_cast<float>(text_.size() * glyphWidth_), static_cast<float>(glyphHeight_)));
     quads_.clear();
+    // Room for a score-sized text from the start, so counters that grow a digit allocate nothing.
+    quads_.reserve(std::max<std::size_t>(text_.size(), 12));
     const float tw = static_cast<float>(texture_->getPixelWidth()), th = static_cast<float>(texture_->getPixelHeight());
     const int cells = columns_ * rows_;
     const float gw = static_cast<float>(glyphWidth_), gh = static_cast<float>(glyphHeight_);

@@ -111,6 +111,8 @@ public:
     Node* getChildByTag(int tag) const;
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
+    /// Makes room for `n` children in all, so adding up to that many allocates nothing.
+    void reserveChildren(std::size_t n) { children_.reserve(n); }
     Node* getParent() const { return parent_; }
     /// Removes `child`; with cleanup its actions and callbacks are stopped.
     virtual void removeChild(Node* child, bool cleanup = true);

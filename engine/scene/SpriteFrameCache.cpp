@@ -33,6 +33,16 @@ SpriteFrameCache& SpriteFrameCache::instance()
     return cache;
 }
 
+std::string SpriteFrameCache::sheetPicture(const std::string& plist) const
+{
+    std::string sheetPath = FileUtils::instance().fullPathForFilename(plist);
+    PlistValue root;
+    if (!FileUtils::instance().isFileExist(sheetPath) || !readPlistFile(sheetPath, root) || !root.isDict())
+        return {};
+    std::string picture = root.getString("texture");
+    return picture.empty() ? std::string() : folderOf(sheetPath) + picture;
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
     std::string sheetPath = FileUtils::instance().fullPathForFilename(plist);

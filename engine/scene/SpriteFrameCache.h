@@ -22,6 +22,9 @@ public:
     /// Loads the sheet `plist` (resolved through FileUtils) and its picture, entering every frame.
     /// False (logged) when the sheet or its picture cannot be read; bad frames are skipped (logged).
     bool addSpriteFramesWithFile(const std::string& plist);
+    /// The picture file that the sheet `plist` names, as addSpriteFramesWithFile loads it, or ""
+    /// when the sheet is missing or names none (so pictures can be decoded ahead, all at once).
+    std::string sheetPicture(const std::string& plist) const;
     /// Forgets the sheet `plist`: each of its names falls back to the most recently loaded remaining
     /// sheet that provides it, or disappears when none does.
     void removeSpriteFramesFromFile(const std::string& plist);

@@ -40,6 +40,14 @@ Texture2D* Texture2D::createWithFile(const std::string& name)
     return t;
 }
 
+Texture2D* Texture2D::createWithDecodedFile(Image image, const std::string& path)
+{
+    Texture2D* t = createWithImage(std::move(image));
+    if (t)
+        t->path_ = path;
+    return t;
+}
+
 void Texture2D::setImage(Image image)
 {
     image_ = std::move(image);

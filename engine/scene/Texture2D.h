@@ -19,6 +19,9 @@ public:
     /// A texture decoded from the picture file `name` (resolved through FileUtils; not cached);
     /// null (logged) when it cannot be read.
     static Texture2D* createWithFile(const std::string& name);
+    /// A texture holding `image`, already decoded from the file at `path` (its getPath); null
+    /// (logged) when the image is empty.
+    static Texture2D* createWithDecodedFile(Image image, const std::string& path);
     ~Texture2D() override;
 
     /// Width in pixels.

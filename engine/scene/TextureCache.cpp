@@ -2,6 +2,10 @@
 
 #include "engine/io/FileUtils.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace zen {
 
 TextureCache& TextureCache::instance()
@@ -10,22 +14,87 @@ TextureCache& TextureCache::instance()
     return cache;
 }
 
-std::string TextureCache::keyFor(const std::string& name) const
+std::string TextureCache::keyFor(std::string_view name) const
 {
-    return FileUtils::instance().fullPathForFilename(name);
+    return FileUtils::instance().fullPathForFilename(std::string(name));
 }
 
-Texture2D* TextureCache::addImage(const std::string& name)
+Texture2D* TextureCache::knownName(std::string_view name) const
 {
-    std::string key = keyFor(name);
-    auto it = textures_.find(key);
-    if (it != textures_.end())
-        return it->second.get();
-    Texture2D* t = Texture2D::createWithFile(key);
-    if (!t)
+    const std::uint64_t generation = FileUtils::instance().getSearchGeneration();
+    if (generation != namesGeneration_) {
+        names_.clear();
+        namesGeneration_ = generation;
         return nullptr;
-    textures_.emplace(key, t);
+    }
+    auto it = names_.find(name);
+    return it == names_.end() ? nullptr : it->second;
+}
+
+Texture2D* TextureCache::addImage(std::string_view name)
+{
+    if (Texture2D* known = knownName(name))
+        return known;
+    // Resolving a name costs a string and a few file look-ups: done once per name.
+    std::string key = keyFor(name);
+    Texture2D* t = nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        t = it->second.get();
+    } else {
+        t = Texture2D::createWithFile(key);
+        if (!t)
+            return nullptr;
+        textures_.emplace(key, t);
+    }
+    names_.emplace(std::string(name), t);
     return t;
+}
+
+std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
+{
+    // Names are resolved and files found here; only the decoding runs on the workers, which touch
+    // nothing but their own pictures (no cache, no log).
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        std::string key = keyFor(name);
+        if (textures_.count(key) == 0 && std::find(keys.begin(), keys.end(), key) == keys.end() &&
+            FileUtils::instance().isFileExist(key))
+            keys.push_back(std::move(key));
+    }
+    if (keys.empty())
+        return 0;
+    Image::startDecoding();
+    std::vector<Image> images(keys.size());
+    std::vector<char> decoded(keys.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t i = next++; i < keys.size(); i = next++)
+            decoded[i] = images[i].loadFileQuietly(keys[i]) ? 1 : 0;
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({keys.size() - 1, cores - 1, 3});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+
+    std::size_t entered = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!decoded[i])
+            continue;
+        if (Texture2D* t = Texture2D::createWithDecodedFile(std::move(images[i]), keys[i])) {
+            textures_.emplace(keys[i], t);
+            ++entered;
+        }
+    }
+    return entered;
 }
 
 Texture2D* TextureCache::addImage(const std::string& key, Image image)
@@ -33,20 +102,26 @@ Texture2D* TextureCache::addImage(const std::string& key, Image image)
     Texture2D* t = Texture2D::createWithImage(std::move(image));
     if (!t)
         return nullptr;
+    // A name may have pointed at the texture this one replaces.
+    names_.clear();
     textures_[key] = t;
     return t;
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& name) const
+Texture2D* TextureCache::getTextureForKey(std::string_view name) const
 {
     auto it = textures_.find(name);
-    if (it == textures_.end())
-        it = textures_.find(keyFor(name));
+    if (it != textures_.end())
+        return it->second.get();
+    if (Texture2D* known = knownName(name))
+        return known;
+    it = textures_.find(keyFor(name));
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::removeTexture(Texture2D* texture)
 {
+    names_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.get() == texture)
             it = textures_.erase(it);
@@ -57,12 +132,14 @@ void TextureCache::removeTexture(Texture2D* texture)
 
 void TextureCache::removeTextureForKey(const std::string& name)
 {
+    names_.clear();
     if (textures_.erase(name) == 0)
         textures_.erase(keyFor(name));
 }
 
 void TextureCache::removeUnusedTextures()
 {
+    names_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1)
             it = textures_.erase(it);
@@ -73,6 +150,7 @@ void TextureCache::removeUnusedTextures()
 
 void TextureCache::removeAllTextures()
 {
+    names_.clear();
     textures_.clear();
 }
 

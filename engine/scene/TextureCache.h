@@ -5,13 +5,18 @@
 #include "engine/scene/Texture2D.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace zen {
 
 /// The process-wide texture cache. Keys are the resolved paths of the picture files, so the same
-/// picture named two ways is one texture. The cache holds one reference of each texture.
+/// picture named two ways is one texture. The cache holds one reference of each texture. A name
+/// seen before is found again without resolving it or allocating.
 class TextureCache {
 public:
     /// The process-wide cache.
@@ -19,11 +24,15 @@ public:
 
     /// The texture of the picture file `name` (resolved through FileUtils), decoded on first use;
     /// null (logged) when the file cannot be read.
-    Texture2D* addImage(const std::string& name);
+    Texture2D* addImage(std::string_view name);
+    /// Decodes those picture files of `names` that are not cached yet, several at once on worker
+    /// threads, and enters them as addImage would; the number entered. A file that cannot be read
+    /// is left out without a word (addImage reports it when it is asked for).
+    std::size_t preloadImages(const std::vector<std::string>& names);
     /// Enters `image` under `key` (a made-up name; replaces an earlier texture of that key).
     Texture2D* addImage(const std::string& key, Image image);
     /// The cached texture of `name`, or null; never loads.
-    Texture2D* getTextureForKey(const std::string& name) const;
+    Texture2D* getTextureForKey(std::string_view name) const;
     /// Drops `texture` from the cache (it lives on while others hold it).
     void removeTexture(Texture2D* texture);
     /// Drops the texture of `name` from the cache.
@@ -36,9 +45,23 @@ public:
     std::size_t size() const { return textures_.size(); }
 
 private:
-    std::string keyFor(const std::string& name) const;
+    /// Hashes std::string and std::string_view alike, so lookups need no temporary string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
-    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::string keyFor(std::string_view name) const;
+    /// The texture already known under the name `name` as given, or null.
+    Texture2D* knownName(std::string_view name) const;
+
+    NameMap<RefPtr<Texture2D>> textures_;
+    /// Names as callers gave them → textures of textures_; forgotten on any removal and
+    /// whenever FileUtils' folders change (a name may then resolve to another file).
+    mutable NameMap<Texture2D*> names_;
+    mutable std::uint64_t namesGeneration_ = 0;
 };
 
 } // namespace zen

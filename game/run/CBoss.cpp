@@ -126,7 +126,44 @@ bool CBoss::init()
     if (!attacks.empty()) {
         m_fCloseCountDown = attacks.back().endTime;
     }
+    reserveBullets();
     return true;
+}
+
+std::size_t CBoss::bulletsForSchedule(const std::deque<BossAttackData>& schedule)
+{
+    std::size_t total = 0;
+    for (const BossAttackData& row : schedule) {
+        std::size_t perRound = 0;
+        for (int mode : row.attackMode) {
+            perRound += mode == 1 ? 3 : mode == 2 ? 2 : 0;
+        }
+        // A round fires one mode per attackInterval, takes one more call to end and then waits
+        // loopInterval; a round begun near the row's end runs on into the next row, hence the +1.
+        const double round = static_cast<double>(row.attackMode.size() + 1) * row.attackInterval + row.loopInterval;
+        const double length = std::max(static_cast<double>(row.endTime - row.startTime), 0.0);
+        const double rounds = round > 0 ? std::floor(length / round) + 1 : 1;
+        total += perRound * static_cast<std::size_t>(std::min(rounds, 1000.0));
+    }
+    return total;
+}
+
+void CBoss::reserveBullets()
+{
+    const std::size_t n = bulletsForSchedule(m_dqAttack);
+    m_vReserve.clear();
+    m_vReserve.reserve(n);
+    m_vBullets.reserve(m_vBullets.size() + n);
+    for (std::size_t i = 0; i < n; ++i) {
+        CBossBullet* bullet = CBossBullet::create();
+        if (!bullet) {
+            break;
+        }
+        m_vReserve.emplace_back(bullet);
+    }
+    if (CGameLayer* game = gameLayer(); game && game->getDisplay()) {
+        game->getDisplay()->reserveBossBullets(m_vReserve.size());
+    }
 }
 
 BossAttackData CBoss::scaleAttack(const BossAttackData& row, int stage)
@@ -370,12 +407,22 @@ CBossBullet* CBoss::getBullet()
             return bullet.get();
         }
     }
-    CBossBullet* bullet = manager()->newBossBullet();
-    if (!bullet) {
-        return nullptr;
+    CBossBullet* bullet = nullptr;
+    if (!m_vReserve.empty()) {
+        // The reserved bullet gets its body only now, in firing order like a new one would.
+        zen::RefPtr<CBossBullet> reserved = m_vReserve.back();
+        m_vReserve.pop_back();
+        bullet = reserved.get();
+        m_vBullets.emplace_back(bullet);
+        manager()->attachBossBullet(bullet);
+    } else {
+        bullet = manager()->newBossBullet();
+        if (!bullet) {
+            return nullptr;
+        }
+        m_vBullets.emplace_back(bullet);
     }
     bullet->setSpeed(speed);
-    m_vBullets.emplace_back(bullet);
     if (!bullet->getParent()) {
         // A bullet without a parent counts as free: without the display it flies beside the boss.
         reattachBossBullet(bullet);
@@ -480,6 +527,7 @@ void CBoss::releaseBullets()
         bullet->removeFromParent();
     }
     m_vBullets.clear();
+    m_vReserve.clear();
 }
 
 void CBoss::destory()

@@ -3,6 +3,7 @@
 // by a timed attack schedule, calls two rows of minions at its second phase, and either dies
 // (explosion, score by kill speed, a shower of articles) or leaves downward.
 
+#include <cstddef>
 #include <deque>
 #include <vector>
 
@@ -110,6 +111,8 @@ public:
     static int killScore(const BossData& row, int phase, int level);
     /// Monster id of the minions of stage `stage`: 101 up to stage 2, 106 past stage 8, stage + 98 between.
     static int minionId(int stage);
+    /// The most bullets a fight on `schedule` can fire (bullets are never reused within a fight).
+    static std::size_t bulletsForSchedule(const std::deque<BossAttackData>& schedule);
 
     // ---- inspection -----------------------------------------------------------------------
     /// Life state (BossState).
@@ -122,6 +125,8 @@ public:
     bool getMissileFired() const { return m_bMissileFired; }
     /// The boss's bullets (retained).
     const std::vector<zen::RefPtr<CBossBullet>>& getBossBullets() const { return m_vBullets; }
+    /// Bullets made when the fight began and not fired yet (no body, no parent).
+    std::size_t getReservedBulletCount() const { return m_vReserve.size(); }
     /// The point at fractions (px, py) of the boss's box from its lower left corner, design units.
     zen::Vec2 bossPoint(float px, float py) const;
     /// True once the broken fires have been lit.
@@ -141,6 +146,8 @@ private:
     void reattachBossBullet(CBossBullet* bullet);
     /// Lights the five broken fires at random points of the boss.
     void lightBrokenFires();
+    /// Makes every bullet the schedule can fire, so that volleys allocate nothing.
+    void reserveBullets();
 
     BossData m_obBossData;
     int m_nLevel = 1;
@@ -154,6 +161,7 @@ private:
     bool m_bMissileFired = false;
     float m_fBossMoveAccumulator = 0;
     std::vector<zen::RefPtr<CBossBullet>> m_vBullets;
+    std::vector<zen::RefPtr<CBossBullet>> m_vReserve; ///< made ahead, taken from the back
     zen::RefPtr<zen::ParticleSystem> m_aTails[2];
     zen::RefPtr<zen::ParticleSystem> m_aBrokenFires[kBrokenFireCount];
 };

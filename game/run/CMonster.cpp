@@ -94,9 +94,17 @@ void CMonster::setAnimation(zen::Animation* animation)
         stopAction(m_pAnimationLoop.get());
     }
     m_pAnimation = animation;
-    // The loop is kept and run again on every return to the display, so respawning a pooled
-    // monster of the same kind allocates nothing.
-    m_pAnimationLoop = animation ? zen::RepeatForever::create(zen::Animate::create(animation)) : nullptr;
+    if (!animation) {
+        m_pAnimationLoop = nullptr;
+        return;
+    }
+    // One loop serves every kind a pooled monster turns into: it is stopped above, given the new
+    // animation and run again on the next return to the display, so respawning allocates nothing.
+    if (m_pAnimate && m_pAnimationLoop && m_pAnimate->setAnimation(animation)) {
+        return;
+    }
+    m_pAnimate = zen::Animate::create(animation);
+    m_pAnimationLoop = m_pAnimate ? zen::RepeatForever::create(m_pAnimate.get()) : nullptr;
 }
 
 void CMonster::runAnimationLoop()

@@ -3,6 +3,7 @@
 // shakes and flashes, can be slowed, dies with an explosion, a score and a weighted drop, and
 // counts the wave down when it crosses the wave trigger line.
 
+#include "engine/actions/Animate.h"
 #include "engine/base/RefPtr.h"
 #include "game/data/GameEnums.h"
 #include "game/data/TableRows.h"
@@ -68,6 +69,8 @@ public:
     /// The looping animation "monster%d_ani" (retained), or null.
     virtual zen::Animation* getAnimation() const { return m_pAnimation.get(); }
     virtual void setAnimation(zen::Animation* animation);
+    /// The action that loops the animation; one per monster, reused for every kind it becomes.
+    zen::Action* getAnimationLoop() const { return m_pAnimationLoop.get(); }
 
     /// Entering the scene runs the stored animation forever.
     void onEnter() override;
@@ -144,6 +147,7 @@ protected:
     zen::RefPtr<zen::Sprite> m_pFrozenSprite;
     zen::RefPtr<zen::Animation> m_pAnimation;
     zen::RefPtr<zen::Action> m_pAnimationLoop; ///< the animation repeated forever, reused
+    zen::RefPtr<zen::Animate> m_pAnimate;      ///< the loop's inner action, given each new animation
 
     int m_nMaxHp = 0;
     int m_nHp = 0;

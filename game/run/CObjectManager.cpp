@@ -15,6 +15,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 #include <box2d/box2d.h>
 
@@ -24,7 +26,9 @@
 #include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/run/CArticle.h"
 #include "game/run/CBoss.h"
 #include "game/run/CBossBullet.h"
@@ -76,6 +80,14 @@ int clampResult(double value)
 }
 
 /// The sheets the run loads besides the pets' own.
+// Loose pictures that a run shows only after a while: the frozen mark, the floating score digits,
+// the warnings, the boss's warning, death line and score digits.
+constexpr const char* kRunPictures[] = {
+    "game/effect/frozen.png",          "game/ui/score_num_mult.png", "game/ui/score_num.png",
+    "game/effect/warn_line.png",       "game/effect/warn_mark.png",  "game/effect/boss_warning_back.png",
+    "game/effect/boss_warning_lv.png", "game/effect/boss/line.png",  "game/ui/boss_score.png",
+};
+
 constexpr const char* kRunSheets[] = {
     "game/monster/monster.plist",
     "game/monster/missile.plist",
@@ -207,6 +219,20 @@ const MonsterData* CObjectManager::getMonsterData(int id) const
 void CObjectManager::loadResource()
 {
     zen::SpriteFrameCache& frames = zen::SpriteFrameCache::instance();
+    // Every picture of the run's sheets and loose pictures is decoded first, several at once:
+    // decoding is most of the run's start-up. The sheets below then find theirs in the cache.
+    std::vector<std::string> pictures;
+    for (PetFollowType slot : {PET_FOLLOW_LEFT, PET_FOLLOW_RIGHT}) {
+        if (const std::string sheet = petSheet(slot); !sheet.empty()) {
+            pictures.push_back(frames.sheetPicture(sheet));
+        }
+    }
+    for (const char* sheet : kRunSheets) {
+        pictures.push_back(frames.sheetPicture(sheet));
+    }
+    pictures.insert(pictures.end(), std::begin(kRunPictures), std::end(kRunPictures));
+    zen::TextureCache::instance().preloadImages(pictures);
+
     for (PetFollowType slot : {PET_FOLLOW_LEFT, PET_FOLLOW_RIGHT}) {
         const std::string sheet = petSheet(slot);
         if (!sheet.empty()) {
@@ -215,6 +241,14 @@ void CObjectManager::loadResource()
     }
     for (const char* sheet : kRunSheets) {
         frames.addSpriteFramesWithFile(sheet);
+    }
+    // Decoded with the sheets, so that no frame of the run stops to read a picture file (each
+    // such frame took well over a millisecond); the texture cache keeps them from then on.
+    zen::FileUtils& files = zen::FileUtils::instance();
+    for (const char* picture : kRunPictures) {
+        if (files.isFileExist(picture)) {
+            zen::TextureCache::instance().addImage(picture);
+        }
     }
 
     zen::AnimationCache& animations = zen::AnimationCache::instance();
@@ -727,13 +761,18 @@ CBossBullet* CObjectManager::newBossBullet()
     if (!bullet) {
         return nullptr;
     }
+    attachBossBullet(bullet);
+    return bullet;
+}
+
+void CObjectManager::attachBossBullet(CBossBullet* bullet)
+{
     if (CPhysicsWorld* world = getPhysicsWorld()) {
         attachBody(bullet, world->createBossBulletBody(bullet));
     }
     if (CDisplayLayer* display = getDisplay()) {
         display->addBossBullet(bullet);
     }
-    return bullet;
 }
 
 CMissile* CObjectManager::launchMissile(float x, bool countable)

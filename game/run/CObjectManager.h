@@ -206,6 +206,8 @@ public:
     CPetBullet* newPetBullet(CPet* pet, PetBulletType type, int speed);
     /// A boss bullet with its body, on the display; null on failure.
     CBossBullet* newBossBullet();
+    /// Gives `bullet` (made earlier, not yet in the run) its body and puts it on the display.
+    void attachBossBullet(CBossBullet* bullet);
     /// Puts a missile at (x, visible top + its height) on the display at z 2 (free or new); null on
     /// failure or when kMaxMissiles are all in flight.
     CMissile* launchMissile(float x, bool countable);

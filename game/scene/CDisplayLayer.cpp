@@ -64,6 +64,12 @@ void CDisplayLayer::addBossBullet(CBossBullet* bullet)
         m_pBossBulletBatch->addChild(bullet);
 }
 
+void CDisplayLayer::reserveBossBullets(std::size_t n)
+{
+    if (m_pBossBulletBatch)
+        m_pBossBulletBatch->reserveChildren(m_pBossBulletBatch->getChildrenCount() + n);
+}
+
 void CDisplayLayer::addArticle(CArticle* article)
 {
     if (article && m_pArticleBatch)

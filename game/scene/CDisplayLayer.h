@@ -1,6 +1,8 @@
 #pragma once
 // The layer holding the run's moving sprites: bullets, boss bullets and articles in batches, monsters.
 
+#include <cstddef>
+
 #include "game/scene/CBaseMVCLayer.h"
 
 namespace zen {
@@ -37,6 +39,8 @@ public:
     void addBullet(CBullet* bullet);
     /// Adds a boss bullet to the boss bullet batch.
     void addBossBullet(CBossBullet* bullet);
+    /// Makes room for `n` more boss bullets in their batch, so adding them allocates nothing.
+    void reserveBossBullets(std::size_t n);
     /// Adds an article to the article batch.
     void addArticle(CArticle* article);
     /// Adds a monster to the layer at z 1.

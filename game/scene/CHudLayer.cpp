@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBackIn.h"
 #include "engine/actions/EaseBackOut.h"
@@ -17,6 +16,7 @@
 #include "engine/actions/ProgressActions.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/SetTag.h"
 #include "engine/actions/Show.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
@@ -146,6 +146,8 @@ bool CHudLayer::init()
     m_pDistancePrompt->setPosition(CDisplay::cx, CDisplay::cy);
     m_pDistancePrompt->setVisible(false);
     addChild(m_pDistancePrompt);
+    m_pDistanceFade = zen::Sequence::create(zen::FadeIn::create(0.5f), zen::DelayTime::create(1.f),
+                                            zen::FadeOut::create(0.5f), zen::Hide::create());
 
     for (int i = 0; i < kPropBarCount; ++i) {
         zen::Sprite* back = zen::Sprite::createWithSpriteFrameName("prop_prog_bkg.png");
@@ -235,19 +237,47 @@ void CHudLayer::stepPrompts()
     head->setTag(kNoticeAnimating);
     const float y = head->getPositionY();
     const float w = CDisplay::width;
-    head->runAction(zen::Sequence::create(
+    Notice* notice = noticeOf(head);
+    if (notice && notice->show && notice->showY == y) {
+        head->runAction(notice->show.get());
+        return;
+    }
+    // The fade-in marks the notice by its tag rather than through a callback on this layer: the
+    // animation is kept with the notice, and a callback would make it hold the layer for ever.
+    zen::Action* show = zen::Sequence::create(
         zen::Spawn::create(zen::FadeTo::create(0.2f, 255),
                            zen::EaseBackOut::create(zen::MoveTo::create(0.2f, {CDisplay::cx + 0.15f * w, y}))),
-        zen::CallFuncN::create(this, &CHudLayer::onPromptFadedIn), zen::DelayTime::create(0.5f),
+        zen::SetTag::create(kNoticeFadedIn), zen::DelayTime::create(0.5f),
         zen::Spawn::create(zen::FadeOut::create(0.2f),
                            zen::EaseBackIn::create(zen::MoveTo::create(0.2f, {CDisplay::cx + 0.2f * w, y}))),
-        zen::RemoveSelf::create()));
+        zen::RemoveSelf::create());
+    if (notice) {
+        notice->show = show;
+        notice->showY = y;
+    }
+    head->runAction(show);
 }
 
-void CHudLayer::onPromptFadedIn(zen::Node* notice)
+CHudLayer::Notice* CHudLayer::freeNotice(int mark)
 {
-    if (notice)
-        notice->setTag(kNoticeFadedIn);
+    for (Notice& notice : m_vNotices) {
+        if (notice.mark != mark || notice.sprite->getParent())
+            continue;
+        // A notice that removed itself this frame is still queued until the next step drops it.
+        const bool queued = std::any_of(m_dqPrompts.begin(), m_dqPrompts.end(),
+                                        [&](const zen::RefPtr<zen::Sprite>& s) { return s == notice.sprite; });
+        if (!queued)
+            return &notice;
+    }
+    return nullptr;
+}
+
+CHudLayer::Notice* CHudLayer::noticeOf(const zen::Sprite* sprite)
+{
+    for (Notice& notice : m_vNotices)
+        if (notice.sprite.get() == sprite)
+            return &notice;
+    return nullptr;
 }
 
 void CHudLayer::onPause(zen::Ref*)
@@ -282,7 +312,12 @@ void CHudLayer::setPropProgress(PropProgType type, float duration)
     bar->setVisible(true);
     bar->stopAllActions();
     bar->setPercentage(0.f);
-    bar->runAction(zen::Sequence::create(zen::ProgressTo::create(duration, 100.f), zen::Hide::create()));
+    BarFill& fill = m_aBarFills[static_cast<int>(type)];
+    if (!fill.action || fill.duration != duration) {
+        fill.action = zen::Sequence::create(zen::ProgressTo::create(duration, 100.f), zen::Hide::create());
+        fill.duration = duration;
+    }
+    bar->runAction(fill.action.get());
 }
 
 void CHudLayer::propConsumePrompt(PropUseTipMark mark)
@@ -291,9 +326,15 @@ void CHudLayer::propConsumePrompt(PropUseTipMark mark)
     std::snprintf(name, sizeof name, "use_prop_%d.png", static_cast<int>(mark) + 1);
     if (!zen::SpriteFrameCache::instance().hasFrame(name))
         return;
-    zen::Sprite* notice = zen::Sprite::createWithSpriteFrameName(name);
-    if (!notice)
-        return;
+    zen::Sprite* notice = nullptr;
+    if (Notice* kept = freeNotice(static_cast<int>(mark))) {
+        notice = kept->sprite.get();
+    } else {
+        notice = zen::Sprite::createWithSpriteFrameName(name);
+        if (!notice)
+            return;
+        m_vNotices.push_back(Notice{notice, static_cast<int>(mark), nullptr, 0});
+    }
     notice->setPosition(CDisplay::cx + 0.2f * CDisplay::width, CDisplay::bottom + 0.3f * CDisplay::height);
     notice->setOpacity(150);
     notice->setTag(kNoticeNew);
@@ -309,8 +350,7 @@ void CHudLayer::distancePrompt(int distance)
     m_pDistancePrompt->stopAllActions();
     m_pDistancePrompt->setVisible(true);
     m_pDistancePrompt->setOpacity(0);
-    m_pDistancePrompt->runAction(zen::Sequence::create(zen::FadeIn::create(0.5f), zen::DelayTime::create(1.f),
-                                                       zen::FadeOut::create(0.5f), zen::Hide::create()));
+    m_pDistancePrompt->runAction(m_pDistanceFade.get());
 }
 
 void CHudLayer::bossKilledPrompt(int score, int rank)

@@ -10,6 +10,7 @@
 #include "game/data/GameEnums.h"
 
 namespace zen {
+class Action;
 class LabelFixedWidth;
 class Menu;
 class MenuItem;
@@ -71,8 +72,23 @@ private:
     void layoutPropBars();
     /// Advances the prompt queue.
     void stepPrompts();
-    /// Marks a notice as faded in (called from its animation).
-    void onPromptFadedIn(zen::Node* notice);
+    /// A prop-use notice kept for reuse with its animation, so a prompt allocates nothing once
+    /// each kind has been shown.
+    struct Notice {
+        zen::RefPtr<zen::Sprite> sprite;
+        int mark = 0;                  ///< PropUseTipMark shown
+        zen::RefPtr<zen::Action> show; ///< fade in, wait, fade out, remove; built on first show
+        float showY = 0;               ///< height the animation was built for
+    };
+    /// A kept notice of `mark` that is neither shown nor queued, or null.
+    Notice* freeNotice(int mark);
+    /// The kept notice of `sprite`, or null.
+    Notice* noticeOf(const zen::Sprite* sprite);
+    /// The fill of a prop bar with the duration it was built for, reused while the duration stays.
+    struct BarFill {
+        zen::RefPtr<zen::Action> action;
+        float duration = -1;
+    };
 
     zen::LabelFixedWidth* m_pScoreLabel = nullptr;
     zen::LabelFixedWidth* m_pDistanceLabel = nullptr;
@@ -86,4 +102,7 @@ private:
     zen::ProgressTimer* m_aPropBars[kPropBarCount] = {}; ///< children, indexed by PropProgType
     std::vector<zen::ProgressTimer*> m_vActiveBars;      ///< shown bars, newest first
     std::deque<zen::RefPtr<zen::Sprite>> m_dqPrompts;    ///< prop-use notices, each retained while queued
+    std::vector<Notice> m_vNotices;                      ///< every notice made, for reuse
+    BarFill m_aBarFills[kPropBarCount];                  ///< indexed like m_aPropBars
+    zen::RefPtr<zen::Action> m_pDistanceFade;            ///< the milestone's fade in and out, reused
 };

@@ -195,6 +195,10 @@ void DesktopHost::handleEvent(const SDL_Event& e, AppDelegate& app)
         case SDL_WINDOWEVENT_RESIZED:
             updateFrameSize();
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Uncovered: what was shown may be gone, so the next frame is drawn even if unchanged.
+            d->setNeedsRedraw();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             if (!background_) {
@@ -284,15 +288,12 @@ void DesktopHost::toggleFullscreen()
 
 void DesktopHost::pace(uint64_t frameStart)
 {
-    // Sleep away what is left of the frame interval (vsync may already have taken most of it).
+    // Sleep away what is left of the frame interval (vsync may already have taken most of it): a
+    // kernel sleep to the frame's place in the schedule, never a spin on the clock.
     const double interval = Director::getInstance()->getAnimationInterval();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-    double left = interval - spent;
-    if (left > 0.002)
-        SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-    while (static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq < interval)
-        ;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+    pacer_.waitForNextFrame(pacer_.nowNs() - static_cast<std::int64_t>(spent * 1e9), interval);
 }
 
 bool DesktopHost::saveScreenshot()

@@ -5,6 +5,7 @@
 #include "hosts/desktop/AppDelegate.h"
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/DesktopSettings.h"
+#include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/HostArguments.h"
 
 #include <SDL.h>
@@ -77,6 +78,7 @@ private:
     long frames_ = 0;
     DesktopInput input_;
     DesktopSettings settings_;
+    FramePacer pacer_; // window frames only
 };
 
 } // namespace zen

@@ -28,6 +28,9 @@ public:
     void drawableSize(int& width, int& height) const;
     /// What the context is ("OpenGL ES 3.2 Mesa …"), for the log.
     const char* versionText() const;
+    /// The window goes on showing the last frame swapped in, so an unchanged frame need not be
+    /// drawn (a screenshot draws its own frame).
+    bool keepsUndrawnFrame() const override { return true; }
 
 private:
     GlWindowRenderer() = default;

@@ -32,7 +32,8 @@ protected:
     }
 };
 
-/// Records frames and solid quads; counts the other calls.
+/// Records frames and solid quads; counts the other calls. With `keeps` set it says its target
+/// keeps an undrawn frame on show, as a window does, so the director may skip unchanged frames.
 class CaptureRenderer : public zen::Renderer {
 public:
     struct Solid {
@@ -46,6 +47,7 @@ public:
         solids.clear();
     }
     void endFrame() override { ++ended; }
+    bool keepsUndrawnFrame() const override { return keeps; }
     void drawQuad(const zen::TextureView&, const zen::Quad&, const zen::BlendFunc&) override { ++quads; }
     void drawSolidQuad(const zen::Vec2& bl, const zen::Vec2& br, const zen::Vec2& tl, const zen::Vec2& tr,
                        const zen::Color4B& color, const zen::BlendFunc& blend) override
@@ -60,6 +62,7 @@ public:
     std::vector<zen::Rect> clips; ///< every clip pushed, in design units
     int clipPops = 0;
     std::vector<Solid> solids;
+    bool keeps = false;
 };
 
 /// A node that appends "<name>:<event>" to a shared journal for every lifecycle event, draw and

@@ -5,6 +5,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/CallFuncO.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
@@ -17,6 +18,7 @@
 #include "engine/actions/ScaleBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/SetTag.h"
 #include "engine/actions/Show.h"
 #include "engine/actions/TintBy.h"
 #include "engine/actions/TintTo.h"
@@ -167,6 +169,22 @@ TEST_F(ActionTest, ShowAndHideSetVisibility)
     node->runAction(Show::create());
     director()->stepFrame(0.1f);
     EXPECT_TRUE(node->isVisible());
+}
+
+TEST_F(ActionTest, SetTagMarksTheNodeWhenItsTurnComes)
+{
+    node->setTag(1);
+    RefPtr<Action> mark = Sequence::create(DelayTime::create(0.5f), SetTag::create(7));
+    node->runAction(mark.get());
+    director()->stepFrame(0.25f);
+    EXPECT_EQ(node->getTag(), 1);
+    director()->stepFrame(0.3f);
+    EXPECT_EQ(node->getTag(), 7);
+    // Kept and run again, it marks again.
+    node->setTag(1);
+    node->runAction(mark.get());
+    director()->stepFrame(0.6f);
+    EXPECT_EQ(node->getTag(), 7);
 }
 
 TEST_F(ActionTest, CallBacksReceiveTheNodeOrTheObject)

@@ -134,6 +134,30 @@ TEST_F(AnimateTest, ACloneIsAFreshActionOverTheSameAnimation)
     EXPECT_FALSE(copy->isRunning());
 }
 
+TEST_F(AnimateTest, AStoppedActionTakesAnotherAnimationWithItsTiming)
+{
+    Animation* four = Animation::createWithSpriteFrames(frames, 0.1f);
+    Animation* two = Animation::createWithSpriteFrames({frames[3], frames[2]}, 0.25f);
+    RefPtr<Animate> act = Animate::create(four);
+    act->startWithTarget(sprite);
+    act->step(0.15f);
+    LogCapture logs;
+    EXPECT_FALSE(act->setAnimation(two)) << "a running action keeps its animation";
+    EXPECT_EQ(act->getAnimation(), four);
+    EXPECT_EQ(logs.lines.size(), 1u);
+    act->stop();
+
+    ASSERT_TRUE(act->setAnimation(two));
+    EXPECT_EQ(act->getAnimation(), two);
+    EXPECT_FLOAT_EQ(act->getDuration(), 0.5f);
+    act->startWithTarget(sprite);
+    act->step(0.1f);
+    EXPECT_EQ(shown(), 3);
+    act->step(0.2f);
+    EXPECT_EQ(shown(), 2);
+    EXPECT_FALSE(act->setAnimation(nullptr));
+}
+
 TEST_F(AnimateTest, OnANonSpriteOrWithoutFramesNothingBreaks)
 {
     LogCapture logs;

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
 #include "tests/support/GlobalGuard.h"
 
 using namespace zen;
@@ -360,4 +362,76 @@ TEST(SdlWindowRenderer, KeepsACapturedFrameAfterPresentingIt)
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(OffscreenTest, AFrameIsClearedUnlessAnOpaquePictureCoversAllOfIt)
+{
+    // After a green frame, each case clears to blue and draws one quad; the corner pixel tells
+    // whether the clear was done (blue, or a mix with blue) or rightly left out (the picture).
+    struct Case {
+        const char* name;
+        Image picture;
+        Quad quad;
+        BlendFunc blend;
+        bool clipFirst;
+        Color4B corner; // pixel (0, 63), the bottom-left corner
+    };
+    Image withHole(4, 4, kRed);
+    withHole.setPixel(2, 2, Color4B{255, 0, 0, 0});
+    const Color4B blue{0, 0, 255, 255};
+    const Case cases[] = {
+        {"opaque_over_everything", Image(4, 4, kRed), rectQuad(0, 0, 64, 64), BlendFunc::normal(), false, kRed},
+        {"opaque_beyond_the_edges", Image(4, 4, kRed), rectQuad(-8, -8, 72, 72), BlendFunc::normal(), false, kRed},
+        {"premultiplied_opaque", Image(4, 4, kRed), rectQuad(0, 0, 64, 64), BlendFunc::premultiplied(), false, kRed},
+        {"short_of_one_edge", Image(4, 4, kRed), rectQuad(1, 0, 64, 64), BlendFunc::normal(), false, blue},
+        {"faded", Image(4, 4, kRed), rectQuad(0, 0, 64, 64, 0, 0, 1, 1, Color4B{255, 255, 255, 128}),
+         BlendFunc::normal(), false, Color4B{128, 0, 127, 255}},
+        {"one_clear_texel", withHole, rectQuad(0, 0, 64, 64), BlendFunc::normal(), false, kRed},
+        {"additive", Image(4, 4, kRed), rectQuad(0, 0, 64, 64), BlendFunc::additive(), false,
+         Color4B{255, 0, 255, 255}},
+        {"clipped", Image(4, 4, kRed), rectQuad(0, 0, 64, 64), BlendFunc::normal(), true, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTexture green(Image(4, 4, kGreen), nearest());
+        r->setClearColor(kBlack);
+        r->beginFrame();
+        r->drawQuad(green.view, rectQuad(0, 0, 64, 64), BlendFunc::normal());
+        r->endFrame();
+
+        TestTexture tex(c.picture, nearest());
+        r->setClearColor(blue);
+        r->beginFrame();
+        if (c.clipFirst)
+            r->pushClipRect(Rect{8, 8, 48, 48});
+        r->drawQuad(tex.view, c.quad, c.blend);
+        if (c.clipFirst)
+            r->popClipRect();
+        r->endFrame();
+        Image img = frame();
+        EXPECT_TRUE(near(img.pixel(0, 63), c.corner)) << c.name;
+        // A picture with a clear texel is blended: the hole shows the clear colour, not the last frame.
+        if (std::string(c.name) == "one_clear_texel") {
+            EXPECT_TRUE(near(img.pixel(40, 40), blue));
+        }
+    }
+}
+
+TEST_F(OffscreenTest, AnOpaquePictureDrawsTheSameWithOrWithoutBlending)
+{
+    // A tinted opaque picture is copied without blending; the pixels must be what blending gives.
+    TestTexture tex(fourColumns(), nearest());
+    const Color4B tint{128, 255, 64, 255};
+    r->setClearColor(kBlack);
+    r->beginFrame();
+    r->drawQuad(tex.view, rectQuad(0, 0, 64, 64, 0, 0, 1, 1, tint), BlendFunc::normal());
+    r->endFrame();
+    Image copied = frame();
+    // Alpha 254 takes the blending path, over the same black.
+    r->beginFrame();
+    r->drawQuad(tex.view, rectQuad(0, 0, 64, 64, 0, 0, 1, 1, Color4B{128, 255, 64, 254}), BlendFunc::normal());
+    r->endFrame();
+    Image blended = frame();
+    for (int x : {4, 20, 36, 52})
+        EXPECT_TRUE(near(copied.pixel(x, 32), blended.pixel(x, 32), 3)) << "column " << x;
 }

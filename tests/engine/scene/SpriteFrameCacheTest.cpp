@@ -38,6 +38,27 @@ TEST_F(SpriteFrameCacheTest, ReadsRectanglesTrimAndThePictureBesideTheSheet)
     EXPECT_EQ(two->getTexture(), one->getTexture());
 }
 
+TEST_F(SpriteFrameCacheTest, ASheetsPictureCanBeDecodedAheadAndTheSheetThenUsesIt)
+{
+    picture("game/actor/actor1.png", Image(16, 8, kRed));
+    textFile("game/actor/actor1.plist", sheetXml("actor1.png", frameXml("actor_1.png", 0, 0, 8, 8)));
+    textFile("game/actor/blank.plist", sheetXml("", frameXml("actor_1.png", 0, 0, 8, 8)));
+    auto& cache = SpriteFrameCache::instance();
+    const std::string picture = cache.sheetPicture("game/actor/actor1.plist");
+    EXPECT_EQ(picture, dir.file("game/actor/actor1.png"));
+    LogCapture logs;
+    EXPECT_EQ(cache.sheetPicture("game/actor/missing.plist"), "");
+    EXPECT_EQ(cache.sheetPicture("game/actor/blank.plist"), "");
+    EXPECT_TRUE(logs.lines.empty());
+
+    ASSERT_EQ(TextureCache::instance().preloadImages({picture}), 1u);
+    Texture2D* ahead = TextureCache::instance().getTextureForKey(picture);
+    ASSERT_TRUE(ahead);
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("game/actor/actor1.plist"));
+    EXPECT_EQ(cache.getSpriteFrame("actor_1.png")->getTexture(), ahead);
+    EXPECT_EQ(TextureCache::instance().size(), 1u);
+}
+
 TEST_F(SpriteFrameCacheTest, ASheetLoadsUnderARelativeAssetRoot)
 {
     picture("assets/ui/hud.png", Image(8, 8, kRed));

@@ -21,6 +21,41 @@ TEST_F(TextureCacheTest, DecodesOncePerPictureWhateverItIsCalled)
     EXPECT_EQ(TextureCache::instance().size(), 1u);
 }
 
+TEST_F(TextureCacheTest, PreloadingDecodesManyPicturesAtOnceAsAddingThemWould)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 9; ++i) {
+        Image img(i + 1, 2, kBlue);
+        img.setPixel(0, 0, Color4B{static_cast<uint8_t>(i * 20), 0, 0, 255});
+        names.push_back(picture("p/" + std::to_string(i) + ".png", img));
+    }
+    Texture2D* early = TextureCache::instance().addImage(names[4]);
+    ASSERT_TRUE(early);
+    names.push_back(names[2]);           // twice
+    names.push_back(dir.file(names[3])); // the same file by another name
+    names.push_back("p/missing.png");
+    names.push_back("");
+
+    LogCapture logs;
+    EXPECT_EQ(TextureCache::instance().preloadImages(names), 8u) << "nine files, one already cached";
+    EXPECT_TRUE(logs.lines.empty()) << "a missing file is left for addImage to report";
+    EXPECT_EQ(TextureCache::instance().size(), 9u);
+    EXPECT_EQ(TextureCache::instance().addImage(names[4]), early);
+    for (int i = 0; i < 9; ++i) {
+        Texture2D* t = TextureCache::instance().getTextureForKey(names[i]);
+        ASSERT_TRUE(t) << names[i];
+        EXPECT_EQ(t->getPixelWidth(), i + 1);
+        EXPECT_EQ(t->getImage().pixel(0, 0), (Color4B{static_cast<uint8_t>(i * 20), 0, 0, 255})) << names[i];
+        EXPECT_EQ(t->getImage().pixel(i, 1), kBlue);
+        EXPECT_EQ(t->getPath(), FileUtils::instance().fullPathForFilename(names[i]));
+        EXPECT_EQ(TextureCache::instance().addImage(names[i]), t) << "found, not decoded again";
+    }
+    EXPECT_EQ(TextureCache::instance().size(), 9u);
+    EXPECT_EQ(TextureCache::instance().addImage("p/missing.png"), nullptr);
+    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(TextureCache::instance().preloadImages(names), 0u) << "all there already";
+}
+
 TEST_F(TextureCacheTest, WebpPicturesLoadToo)
 {
     // SDL2_image writes no WebP, so the picture is a fixed 1 × 1 lossless file.
@@ -55,6 +90,31 @@ TEST_F(TextureCacheTest, RemovedTexturesLiveOnWhileHeldAndComeBackFresh)
     EXPECT_NE(again, held.get());
     TextureCache::instance().removeTexture(again);
     EXPECT_EQ(TextureCache::instance().size(), 0u);
+}
+
+TEST_F(TextureCacheTest, ANameResolvesAnewOnceTheFoldersChange)
+{
+    // The cache remembers names as given; a new root or search folder may point them at another file.
+    picture("a.png", Image(2, 2, kRed));
+    TempDir other;
+    writePng(other.file("a.png"), Image(5, 1, kBlue));
+    writePng(other.file("b.png"), Image(3, 3, kBlue));
+    Texture2D* first = TextureCache::instance().addImage("a.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(TextureCache::instance().addImage("b.png"), nullptr);
+
+    FileUtils::instance().addSearchPath(other.path());
+    EXPECT_EQ(TextureCache::instance().addImage("a.png"), first); // the root still comes first
+    Texture2D* b = TextureCache::instance().addImage("b.png");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->getPixelWidth(), 3);
+
+    FileUtils::instance().setAssetRoot(other.path());
+    Texture2D* moved = TextureCache::instance().addImage("a.png");
+    ASSERT_TRUE(moved);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved->getPixelWidth(), 5);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("a.png"), moved);
 }
 
 TEST_F(TextureCacheTest, PurgingDropsOnlyTexturesNobodyElseHolds)

@@ -347,4 +347,33 @@ TEST_F(WholeRunTest, AFreshPlayerWithoutPetsReportsEmptySlots)
     EXPECT_EQ(a["top_monster_score"].get<int>(), summary["score"].get<int>());
 }
 
+TEST_F(WholeRunTest, NoPictureIsDecodedOnceTheRunIsUnderWay)
+{
+    // A picture decoded in the middle of a run stalls that frame by a millisecond or more: the run
+    // decodes what it will show when it starts. Seed 1 meets waves, warnings, a boss and its death.
+    testing::internal::CaptureStdout();
+    launch(1);
+    if (HasFatalFailure()) {
+        testing::internal::GetCapturedStdout();
+        return;
+    }
+    zen::Director* director = zen::Director::getInstance();
+    director->stepFrame(0.f);
+    const std::size_t textures = zen::TextureCache::instance().size();
+    long frame = 1, decodedIn = -1;
+    for (; frame < 60L * 60L * 15L && !director->isEndRequested(); ++frame) {
+        director->stepFrame(1.f / 60.f);
+        if (CSceneManager::sharedManager()->getCurrentSceneTag() != SCENE_GAME)
+            break; // the closing screen loads its own pictures
+        if (zen::TextureCache::instance().size() != textures) {
+            decodedIn = frame;
+            break;
+        }
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(decodedIn, -1) << "a picture was decoded in frame " << decodedIn;
+    EXPECT_EQ(CSceneManager::sharedManager()->getCurrentSceneTag(), SCENE_CLOSING) << "after " << frame << " frames";
+    EXPECT_GE(check->getResults().bossesKilled, 1) << "the run must have met a boss";
+}
+
 } // namespace

@@ -294,6 +294,64 @@ TEST_F(BossTest, ARoundFiresItsModesInOrderThenRestsForTheLoopInterval)
     EXPECT_EQ(boss->getBossBullets().size(), 8u);
 }
 
+struct BulletReserveCase {
+    const char* name;
+    std::vector<BossAttackData> rows;
+    std::size_t bullets;
+};
+
+BossAttackData attackRow(float start, float end, std::vector<int> modes, float interval, float loop)
+{
+    BossAttackData row;
+    row.startTime = start;
+    row.endTime = end;
+    row.attackMode = std::move(modes);
+    row.attackInterval = interval;
+    row.loopInterval = loop;
+    return row;
+}
+
+class BulletReserveTest : public ::testing::TestWithParam<BulletReserveCase> {};
+
+TEST_P(BulletReserveTest, TheReserveCoversEveryRoundARowCanStart)
+{
+    const BulletReserveCase& c = GetParam();
+    EXPECT_EQ(CBoss::bulletsForSchedule(std::deque<BossAttackData>(c.rows.begin(), c.rows.end())), c.bullets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, BulletReserveTest,
+    ::testing::Values(
+        BulletReserveCase{"empty_schedule_reserves_nothing", {}, 0},
+        // Rounds of 3 × 0.5 + 1 = 2.5 s: four fit in 10 s, one more may start near the end.
+        BulletReserveCase{"mode_one_three_mode_two_two", {attackRow(0, 10, {1, 2}, 0.5f, 1.f)}, 5 * 5},
+        BulletReserveCase{
+            "rows_add_up", {attackRow(0, 10, {1, 2}, 0.5f, 1.f), attackRow(10, 12, {1}, 0.5f, 1.f)}, 25 + 2 * 3},
+        BulletReserveCase{"unknown_modes_fire_nothing", {attackRow(0, 10, {3, 0}, 0.5f, 1.f)}, 0},
+        BulletReserveCase{"a_row_ending_before_it_starts_still_gets_one_round", {attackRow(5, 1, {1}, 0.5f, 1.f)}, 3},
+        BulletReserveCase{"zero_intervals_stay_bounded", {attackRow(0, 10, {1}, 0.f, 0.f)}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BossTest, AFightFiresTheBulletsItReservedWhenItBegan)
+{
+    useAttackTable(
+        R"([{"state": 1, "startTime": 0, "endTime": 6, "attackMode": "1,2", "attackInterval": 0.5, "loopInterval": 1.0, "bulletSpeed": 300}])");
+    ASSERT_NE(makeHero(ACTOR_MAN, 100, 110), nullptr);
+    CBoss* boss = attackingBoss();
+    ASSERT_NE(boss, nullptr);
+    const std::size_t reserved = boss->getReservedBulletCount();
+    EXPECT_EQ(reserved, CBoss::bulletsForSchedule(boss->getAttackSchedule()));
+    ASSERT_GT(reserved, 0u);
+    EXPECT_TRUE(boss->getBossBullets().empty());
+
+    fight(boss, 7 * 60); // the whole schedule
+    ASSERT_FALSE(boss->getBossBullets().empty());
+    // Every bullet fired came from the reserve: none had to be made during the fight.
+    EXPECT_EQ(boss->getBossBullets().size() + boss->getReservedBulletCount(), reserved);
+    for (const auto& bullet : boss->getBossBullets())
+        EXPECT_NE(bullet->getParent(), nullptr);
+}
+
 TEST_F(BossTest, AttackModeOneSpreadsThreeBulletsFromTheLowerEdge)
 {
     useAttackTable(

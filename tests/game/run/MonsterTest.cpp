@@ -409,6 +409,24 @@ TEST_F(MonsterTest, TheAnimationLoopsOnTheDisplayAndSurvivesRecycling)
     EXPECT_EQ(monster->getDisplayFrame(), zen::SpriteFrameCache::instance().getSpriteFrame("monster2_2.png"));
 }
 
+TEST_F(MonsterTest, APooledMonsterPlaysEachNewKindWithTheLoopItAlreadyHas)
+{
+    CMonster* monster = spawnMonster(1, 320, 600);
+    ASSERT_NE(monster, nullptr);
+    const zen::Action* loop = monster->getAnimationLoop();
+    ASSERT_NE(loop, nullptr);
+    for (int id : {2, 1, 2}) {
+        monster->recycle();
+        monster->switchType(id);
+        layer->addChild(monster);
+        EXPECT_EQ(monster->getAnimationLoop(), loop) << "kind " << id;
+        EXPECT_EQ(monster->numberOfRunningActions(), 1u);
+        runFrames(9); // after 0.15 s the kind's second frame shows
+        const std::string second = "monster" + std::to_string(id) + "_2.png";
+        EXPECT_EQ(monster->getDisplayFrame(), zen::SpriteFrameCache::instance().getSpriteFrame(second)) << id;
+    }
+}
+
 TEST_F(MonsterTest, ResetShapeFitsTheCircleToTheScaledWidth)
 {
     CMonster* monster = spawnMonster(1, 320, 600);

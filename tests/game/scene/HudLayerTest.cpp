@@ -278,6 +278,69 @@ TEST_F(HudLayerTest, AWaitingNoticeCutsTheShownOneShortOnceItHasFadedIn)
     EXPECT_TRUE(hud->getPromptQueue().empty());
 }
 
+TEST_F(HudLayerTest, ANoticeThatHasGoneComesBackWithItsWholeCourse)
+{
+    // Notices are kept and shown again, also one that was cut short.
+    hud->propConsumePrompt(PROP_TIP_SKILL);
+    hud->propConsumePrompt(PROP_TIP_SLOW);
+    zen::RefPtr<zen::Sprite> skill = hud->getPromptQueue()[0];
+    zen::RefPtr<zen::Sprite> slow = hud->getPromptQueue()[1];
+    hudRun(0.3f);
+    ASSERT_EQ(skill->getParent(), nullptr);
+
+    hud->propConsumePrompt(PROP_TIP_SKILL);
+    ASSERT_EQ(hud->getPromptQueue().size(), 2u);
+    EXPECT_EQ(hud->getPromptQueue()[0], slow);
+    EXPECT_EQ(hud->getPromptQueue()[1], skill) << "the gone notice of that kind is reused";
+    EXPECT_EQ(skill->getParent(), hud);
+    EXPECT_EQ(skill->getOpacity(), 150);
+    EXPECT_FLOAT_EQ(skill->getPositionX(), CDisplay::cx + 0.2f * CDisplay::width);
+    hud->propConsumePrompt(PROP_TIP_SKILL);
+    ASSERT_EQ(hud->getPromptQueue().size(), 3u);
+    EXPECT_NE(hud->getPromptQueue()[2], skill) << "a queued notice is never taken twice";
+
+    hudRun(3.f);
+    EXPECT_TRUE(hud->getPromptQueue().empty());
+    hud->propConsumePrompt(PROP_TIP_SLOW);
+    ASSERT_EQ(hud->getPromptQueue().front(), slow);
+    hudRun(0.25f);
+    EXPECT_EQ(slow->getOpacity(), 255);
+    EXPECT_NEAR(slow->getPositionX(), CDisplay::cx + 0.15f * CDisplay::width, 0.5f);
+    hudRun(0.85f);
+    EXPECT_EQ(slow->getParent(), nullptr);
+    EXPECT_TRUE(hud->getPromptQueue().empty());
+}
+
+TEST_F(HudLayerTest, KeptNoticeAnimationsDoNotHoldTheLayer)
+{
+    // Each notice keeps its animation for the next showing; were the layer among what that
+    // animation holds, the layer and its notices would never be freed.
+    const unsigned before = hud->getReferenceCount();
+    hud->propConsumePrompt(PROP_TIP_SKILL);
+    hud->propConsumePrompt(PROP_TIP_SLOW);
+    hudRun(0.1f);
+    EXPECT_EQ(hud->getReferenceCount(), before) << "while shown";
+    hudRun(3.f);
+    ASSERT_TRUE(hud->getPromptQueue().empty());
+    EXPECT_EQ(hud->getReferenceCount(), before) << "once gone";
+}
+
+TEST_F(HudLayerTest, ABarRenewedWithAnotherDurationFillsOverTheNewOne)
+{
+    zen::ProgressTimer* score = hud->getPropBar(PROP_PROG_DOUBLE_SCORE);
+    hud->setPropProgress(PROP_PROG_DOUBLE_SCORE, 4.f);
+    hudRun(4.1f);
+    ASSERT_FALSE(score->isVisible());
+    hud->setPropProgress(PROP_PROG_DOUBLE_SCORE, 1.f);
+    hudRun(0.5f);
+    EXPECT_NEAR(score->getPercentage(), 50.f, 2.f);
+    hudRun(0.6f);
+    EXPECT_FALSE(score->isVisible());
+    hud->setPropProgress(PROP_PROG_DOUBLE_SCORE, 4.f);
+    hudRun(2.f);
+    EXPECT_NEAR(score->getPercentage(), 50.f, 2.f);
+}
+
 TEST_F(HudLayerTest, ANoticeWithoutAPictureIsIgnored)
 {
     const std::size_t children = hud->getChildrenCount();
