@@ -12,14 +12,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using assetcheck::generatedTree;
 using assetcheck::AssetTree;
 using assetcheck::SourceLiterals;
 
-const AssetTree& tree()
-{
-    static const AssetTree t(ZR_ASSET_DIR);
-    return t;
-}
 
 std::string readFile(const fs::path& p)
 {
@@ -45,8 +41,8 @@ std::vector<std::string> check(std::string name)
     for (std::size_t p = name.find("%%d"); p != std::string::npos; p = name.find("%%d", p))
         name.erase(p, 1);
     if (AssetTree::slotCount(name) > 0)
-        return tree().missingExpansions(name);
-    if (tree().has(name))
+        return generatedTree().missingExpansions(name);
+    if (generatedTree().has(name))
         return {};
     return {name};
 }
@@ -54,8 +50,8 @@ std::vector<std::string> check(std::string name)
 TEST(AssetNames, TheGeneratedTreeIsThere)
 {
     ASSERT_TRUE(fs::is_directory(ZR_ASSET_DIR)) << "build the zr_assets target first";
-    EXPECT_GT(tree().files().size(), 100u);
-    EXPECT_GT(tree().frames().size(), 200u);
+    EXPECT_GT(generatedTree().files().size(), 100u);
+    EXPECT_GT(generatedTree().frames().size(), 200u);
 }
 
 TEST(AssetNames, EveryNameInTheGameCodeExists)
@@ -106,7 +102,7 @@ TEST(AssetNames, AnimationsHaveConsecutiveFramesFromOne)
 {
     // createFrameAnimation stops at the first missing number: a gap would cut an animation short.
     std::map<std::string, std::vector<int>> byStem;
-    for (const auto& [frame, sheet] : tree().frames()) {
+    for (const auto& [frame, sheet] : generatedTree().frames()) {
         const auto dot = frame.rfind('.');
         const auto us = frame.rfind('_', dot);
         if (us == std::string::npos || dot == std::string::npos || dot <= us + 1)
@@ -167,7 +163,7 @@ TEST(AssetNames, AMissingNameIsReported)
 {
     // The check must be able to fail: names that were never drawn are reported, with every missing number.
     EXPECT_EQ(check("no_such_picture.png"), std::vector<std::string>{"no_such_picture.png"});
-    EXPECT_FALSE(tree().has("game/nothing/here.plist"));
+    EXPECT_FALSE(generatedTree().has("game/nothing/here.plist"));
     EXPECT_FALSE(check("no_such_family_%d.png").empty());
     EXPECT_TRUE(check("article%d.png").empty());
 }

@@ -18,12 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using assetcheck::generatedTree;
 
-const assetcheck::AssetTree& tree()
-{
-    static const assetcheck::AssetTree t(ZR_ASSET_DIR);
-    return t;
-}
 
 std::string folderOf(const std::string& path)
 {
@@ -34,11 +30,11 @@ std::string folderOf(const std::string& path)
 std::vector<std::string> filesOfFormat(const std::string& format)
 {
     std::vector<std::string> out;
-    for (const std::string& f : tree().files()) {
+    for (const std::string& f : generatedTree().files()) {
         if (fs::path(f).extension() != ".plist")
             continue;
         zen::PlistValue doc;
-        if (zen::readPlistFile(tree().root() + "/" + f, doc) && doc.isDict() && doc.getString("format") == format)
+        if (zen::readPlistFile(generatedTree().root() + "/" + f, doc) && doc.isDict() && doc.getString("format") == format)
             out.push_back(f);
     }
     return out;
@@ -51,12 +47,12 @@ struct Rect {
 TEST(AssetFiles, EveryPlistParses)
 {
     int plists = 0;
-    for (const std::string& f : tree().files()) {
+    for (const std::string& f : generatedTree().files()) {
         if (fs::path(f).extension() != ".plist")
             continue;
         ++plists;
         zen::PlistValue doc;
-        EXPECT_TRUE(zen::readPlistFile(tree().root() + "/" + f, doc)) << f;
+        EXPECT_TRUE(zen::readPlistFile(generatedTree().root() + "/" + f, doc)) << f;
         EXPECT_TRUE(doc.isDict()) << f << " has no dictionary at its root";
     }
     EXPECT_GT(plists, 40);
@@ -69,11 +65,11 @@ TEST(AssetFiles, SheetFramesLieInsideTheirPicturesWithoutOverlapping)
     for (const std::string& f : sheets) {
         SCOPED_TRACE(f);
         zen::PlistValue doc;
-        ASSERT_TRUE(zen::readPlistFile(tree().root() + "/" + f, doc));
+        ASSERT_TRUE(zen::readPlistFile(generatedTree().root() + "/" + f, doc));
         EXPECT_EQ(doc.getInt("version"), 1);
         const std::string texture = folderOf(f) + doc.getString("texture");
         zen::Image picture;
-        ASSERT_TRUE(picture.loadFile(tree().root() + "/" + texture))
+        ASSERT_TRUE(picture.loadFile(generatedTree().root() + "/" + texture))
             << "the sheet's picture " << texture << " does not load";
         const zen::PlistValue* frames = doc.get("frames");
         ASSERT_TRUE(frames && frames->isDict() && frames->size() > 0);
@@ -106,11 +102,11 @@ TEST(AssetFiles, EveryFrameShowsSomething)
     std::map<std::string, zen::Image> pictures;
     for (const std::string& f : filesOfFormat("zen-sheet")) {
         zen::PlistValue doc;
-        ASSERT_TRUE(zen::readPlistFile(tree().root() + "/" + f, doc));
+        ASSERT_TRUE(zen::readPlistFile(generatedTree().root() + "/" + f, doc));
         const std::string texture = folderOf(f) + doc.getString("texture");
         zen::Image& picture = pictures[texture];
         if (picture.empty()) {
-            ASSERT_TRUE(picture.loadFile(tree().root() + "/" + texture)) << texture;
+            ASSERT_TRUE(picture.loadFile(generatedTree().root() + "/" + texture)) << texture;
         }
         const zen::PlistValue* frames = doc.get("frames");
         for (std::size_t i = 0; i < frames->size(); ++i) {
@@ -132,13 +128,13 @@ TEST(AssetFiles, ParticleEffectsReadAndTheirTexturesExist)
     for (const std::string& f : effects) {
         SCOPED_TRACE(f);
         zen::PlistValue doc;
-        ASSERT_TRUE(zen::readPlistFile(tree().root() + "/" + f, doc));
+        ASSERT_TRUE(zen::readPlistFile(generatedTree().root() + "/" + f, doc));
         zen::ParticleConfig config;
         ASSERT_TRUE(zen::ParticleConfig::fromPlist(doc, folderOf(f), config));
         EXPECT_GT(config.maxParticles, 0);
         EXPECT_GT(config.life, 0.f);
         EXPECT_GT(config.startSize, 0.f);
-        EXPECT_TRUE(tree().files().count(config.texture)) << "texture " << config.texture << " is missing";
+        EXPECT_TRUE(generatedTree().files().count(config.texture)) << "texture " << config.texture << " is missing";
         // Every key of the format is written, so no effect depends on the loader's defaults.
         for (const char* key : {"maxParticles",   "duration",        "emissionRate",       "life",
                                 "lifeVar",        "angle",           "angleVar",           "speed",
@@ -155,12 +151,12 @@ TEST(AssetFiles, ParticleEffectsReadAndTheirTexturesExist)
 TEST(AssetFiles, SkeletalAnimationsReadAndTheirFramesExist)
 {
     int skeletons = 0;
-    for (const std::string& f : tree().files()) {
+    for (const std::string& f : generatedTree().files()) {
         if (fs::path(f).extension() != ".ExportJson")
             continue;
         ++skeletons;
         SCOPED_TRACE(f);
-        std::ifstream in(tree().root() + "/" + f);
+        std::ifstream in(generatedTree().root() + "/" + f);
         std::stringstream text;
         text << in.rdbuf();
         zen::Json root = zen::Json::parse(text.str(), nullptr, false);
@@ -169,9 +165,9 @@ TEST(AssetFiles, SkeletalAnimationsReadAndTheirFramesExist)
         ASSERT_TRUE(zen::SkeletonData::fromJson(root, data));
         EXPECT_EQ(root.value("name", std::string()), fs::path(f).stem().string());
         for (const auto& sheet : root["sheets"])
-            EXPECT_TRUE(tree().files().count(folderOf(f) + sheet.get<std::string>())) << sheet;
+            EXPECT_TRUE(generatedTree().files().count(folderOf(f) + sheet.get<std::string>())) << sheet;
         for (const auto& bone : root["bones"])
-            EXPECT_TRUE(tree().frames().count(bone["frame"].get<std::string>())) << bone["frame"];
+            EXPECT_TRUE(generatedTree().frames().count(bone["frame"].get<std::string>())) << bone["frame"];
     }
     RecordProperty("skeletons", skeletons);
 }

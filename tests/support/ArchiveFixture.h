@@ -28,6 +28,8 @@ namespace zrtest {
 
 /// Seconds the manual clock of the tests starts at.
 constexpr long long kTestNow = 1'700'000'000;
+/// The line a load that falls back to the default archive logs.
+inline const std::string kNoArchive = "No match archive, load default archive instead !";
 
 class ArchiveTestBase : public GuardedTest {
 protected:

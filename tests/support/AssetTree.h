@@ -53,4 +53,13 @@ private:
     std::map<std::string, std::string> m_frames;
 };
 
+#ifdef ZR_ASSET_DIR
+/// The tree the build generated, read once for every check of a test executable.
+inline const AssetTree& generatedTree()
+{
+    static const AssetTree tree(ZR_ASSET_DIR);
+    return tree;
+}
+#endif
+
 } // namespace assetcheck

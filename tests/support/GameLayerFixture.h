@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Director.h"
 #include "game/app/CBaseScene.h"
 #include "game/run/CObjectManager.h"
@@ -34,6 +36,12 @@
 #include "tests/support/ScreenFixture.h"
 
 namespace zrtest {
+
+/// True when s ends with tail.
+inline bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
 
 class SceneTest : public ScreenFixture {
 protected:

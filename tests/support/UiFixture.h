@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Layer.h"
@@ -35,6 +36,10 @@ public:
     std::vector<zen::Ref*> first;
     std::vector<zen::Ref*> second;
 };
+
+/// The probe's two handlers as button selectors.
+inline const zen::SelCallFuncO kFirst = zen::toSelCallFuncO(&HandlerProbe::onFirst);
+inline const zen::SelCallFuncO kSecond = zen::toSelCallFuncO(&HandlerProbe::onSecond);
 
 /// A layer standing for whatever lies below a pop-up: it claims every touch it sees.
 class TouchRecorder : public zen::Layer {

@@ -16,7 +16,7 @@ namespace {
 const std::string kMenu = std::string(ZR_TEST_FIXTURES) + "/widgets/menu/";
 const std::string kSheet = std::string(ZR_TEST_FIXTURES) + "/widgets/skeleton/Glow0.plist";
 
-class Presses : public Ref {
+class PressCounter : public Ref {
 public:
     int count = 0;
     void onPress(Ref*) { ++count; }
@@ -116,9 +116,9 @@ TEST_F(MenuItemTest, ANamedPictureThatCannotBeReadFailsTheItem)
 
 TEST_F(MenuItemTest, PictureItemsWorkInAMenu)
 {
-    Presses presses;
+    PressCounter presses;
     MenuItemImage* item = MenuItemImage::create(kMenu + "normal.png", kMenu + "pressed.png", kMenu + "disabled.png",
-                                                &presses, &Presses::onPress);
+                                                &presses, &PressCounter::onPress);
     ASSERT_NE(item, nullptr);
     item->setPosition(Vec2{50.f, 50.f}); // covers 30..70 × 40..60
     Menu* menu = Menu::createWithItem(item);

@@ -3,6 +3,7 @@
 #include "engine/io/Plist.h"
 #include "engine/scene/ParticleConfig.h"
 #include "engine/scene/ParticleConfigCache.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,7 @@ const char* kMinimal = "<key>format</key><string>zen-particle</string>"
                        "<key>version</key><integer>1</integer>"
                        "<key>maxParticles</key><integer>10</integer>";
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture()
-    {
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { setLogSink(nullptr); }
-};
+using zrtest::LogCapture;
 
 TEST(ParticleConfig, ReadsEveryField)
 {

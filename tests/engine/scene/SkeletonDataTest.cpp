@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/Json.h"
 #include "engine/scene/SkeletonData.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,7 @@
 namespace zen {
 namespace {
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture()
-    {
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { setLogSink(nullptr); }
-};
+using zrtest::LogCapture;
 
 Json parse(const std::string& text)
 {

@@ -63,7 +63,7 @@ public:
     }
 };
 
-class Listener : public TableViewListener {
+class TableEvents : public TableViewListener {
 public:
     std::vector<std::size_t> touched;
     int scrolled = 0;
@@ -71,7 +71,7 @@ public:
     void onScrolled(ScrollView*) override { ++scrolled; }
 };
 
-class Presses : public Ref {
+class CellPresses : public Ref {
 public:
     std::vector<Ref*> senders;
     void onPress(Ref* s) { senders.push_back(s); }
@@ -127,7 +127,7 @@ protected:
 
     ManualClock clock;
     Source source;
-    Listener listener;
+    TableEvents listener;
     TableView* table = nullptr;
 };
 
@@ -267,10 +267,10 @@ TEST_F(TableViewTest, ATapTouchesTheCellUnderTheFinger)
 
 TEST_F(TableViewTest, MenusInCellsKeepTheirTapsButNotDrags)
 {
-    Presses presses;
+    CellPresses presses;
     source.withMenus = true;
     source.menuTarget = &presses;
-    source.menuSelector = toSelCallFuncO(&Presses::onPress);
+    source.menuSelector = toSelCallFuncO(&CellPresses::onPress);
     table->reloadData();
 
     tap({100.f, 120.f});
@@ -411,10 +411,10 @@ namespace {
 TEST_F(TableViewTest, AMenuScrolledOutOfTheViewTakesNoTap)
 {
     // Cells of 50 in a view of 200: cell 4 lies just below the view, drawn nowhere.
-    Presses presses;
+    CellPresses presses;
     source.withMenus = true;
     source.menuTarget = &presses;
-    source.menuSelector = toSelCallFuncO(&Presses::onPress);
+    source.menuSelector = toSelCallFuncO(&CellPresses::onPress);
     table->setPosition(Vec2{0.f, 300.f});
     table->reloadData();
     // Make the cell below the view exist, as a table that keeps spare cells laid out would.

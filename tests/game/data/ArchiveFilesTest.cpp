@@ -9,7 +9,6 @@ using namespace zrtest;
 
 namespace {
 
-const std::string kNoArchive = "No match archive, load default archive instead !";
 const std::string kFirstStart = "info: first start: default archive";
 // The copy's name carries the manual clock's time, kTestNow (2023-11-14 22:13:20 UTC).
 const std::string kArchiveCopy = "archive.dat.damaged-20231114-221320";

@@ -9,7 +9,6 @@ using namespace zrtest;
 
 namespace {
 
-const std::string kNoArchive = "No match archive, load default archive instead !";
 const std::string kWriteError = "Write archive error !";
 
 /// An archive file holding `text` in the game's envelope.

@@ -30,13 +30,14 @@
 #include "game/scene/CFrontStaticLayer.h"
 #include "game/scene/CGameLayer.h"
 #include "game/scene/CHudLayer.h"
+#include "tests/support/Frame.h"
 #include "tests/support/RunWorldFixture.h"
 
 using namespace zrtest;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+using zrtest::kFrame;
 
 class RunStep : public zrtest::RunWorldTest {
 protected:

@@ -15,10 +15,6 @@ namespace {
 
 class BackgroundTest : public SceneTest {};
 
-bool endsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 TEST_F(BackgroundTest, StacksFourAlternatingPicturesOfOneSet)
 {

@@ -13,10 +13,6 @@ using namespace zrtest;
 
 namespace {
 
-bool endsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 class DisplayLayerTest : public SceneTest {
 protected:

@@ -13,7 +13,6 @@ namespace {
 
 const zen::Color3B kWhite{255, 255, 255};
 const zen::Color3B kGrey{166, 166, 166};
-const zen::SelCallFuncO kFirst = zen::toSelCallFuncO(&HandlerProbe::onFirst);
 
 class MenuItemSimpleTest : public UiTest {
 protected:

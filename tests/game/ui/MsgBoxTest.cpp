@@ -12,8 +12,6 @@ using namespace zrtest;
 
 namespace {
 
-const zen::SelCallFuncO kFirst = zen::toSelCallFuncO(&HandlerProbe::onFirst);
-const zen::SelCallFuncO kSecond = zen::toSelCallFuncO(&HandlerProbe::onSecond);
 
 class MsgBoxTest : public UiTest {
 protected:
