@@ -12,10 +12,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using assetcheck::generatedTree;
 using assetcheck::AssetTree;
+using assetcheck::generatedTree;
 using assetcheck::SourceLiterals;
-
 
 std::string readFile(const fs::path& p)
 {

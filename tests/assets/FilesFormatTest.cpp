@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using assetcheck::generatedTree;
 
-
 std::string folderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -34,7 +33,8 @@ std::vector<std::string> filesOfFormat(const std::string& format)
         if (fs::path(f).extension() != ".plist")
             continue;
         zen::PlistValue doc;
-        if (zen::readPlistFile(generatedTree().root() + "/" + f, doc) && doc.isDict() && doc.getString("format") == format)
+        if (zen::readPlistFile(generatedTree().root() + "/" + f, doc) && doc.isDict() &&
+            doc.getString("format") == format)
             out.push_back(f);
     }
     return out;

@@ -15,7 +15,6 @@ namespace {
 
 class BackgroundTest : public SceneTest {};
 
-
 TEST_F(BackgroundTest, StacksFourAlternatingPicturesOfOneSet)
 {
     std::set<int> setsSeen;

@@ -13,7 +13,6 @@ using namespace zrtest;
 
 namespace {
 
-
 class DisplayLayerTest : public SceneTest {
 protected:
     void SetUp() override

@@ -12,7 +12,6 @@ using namespace zrtest;
 
 namespace {
 
-
 class MsgBoxTest : public UiTest {
 protected:
     /// The texture the button shows at rest.
