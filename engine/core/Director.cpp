@@ -196,6 +196,11 @@ void Director::drawFrame()
     drawRunningScene(now);
     now.endFrame();
     if (redrawNeeded_ || !now.sameDrawingAs(*frameBefore_)) {
+        // A backend that keeps its last frame need only redraw where the two frames differ.
+        Renderer::PixelClip area;
+        if (!redrawNeeded_ && renderer_->redrawsPartFrames() && now.changedArea(*frameBefore_, *renderer_, area) &&
+            (area.w < renderer_->getFrameWidth() || area.h < renderer_->getFrameHeight()))
+            renderer_->limitNextFrameTo(area);
         now.replayInto(*renderer_);
         ++framesDrawn_;
         redrawNeeded_ = false;

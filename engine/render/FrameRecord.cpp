@@ -1,5 +1,7 @@
 #include "engine/render/FrameRecord.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zen {
@@ -103,6 +105,83 @@ bool FrameRecord::sameDrawingAs(const FrameRecord& other) const
     for (std::size_t i = 0; i < vertices_.size(); ++i)
         if (!sameVertex(vertices_[i], other.vertices_[i]))
             return false;
+    return true;
+}
+
+bool FrameRecord::sameCommand(const Command& a, const FrameRecord& other, const Command& b) const
+{
+    if (a.kind != b.kind || a.blend != b.blend || a.count != b.count)
+        return false;
+    if ((a.kind == Command::Kind::Quad || a.kind == Command::Kind::Fan) && !sameTexture(a.texture, b.texture))
+        return false;
+    if (a.kind == Command::Kind::PushClip && a.clip != b.clip)
+        return false;
+    for (std::size_t i = 0; i < a.count; ++i)
+        if (!sameVertex(vertices_[a.first + i], other.vertices_[b.first + i]))
+            return false;
+    return true;
+}
+
+namespace {
+
+// The smallest box holding every point added (frame pixels).
+struct PixelBox {
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    bool empty = true;
+    void add(const Vec2& p)
+    {
+        if (empty) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            empty = false;
+            return;
+        }
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+};
+
+} // namespace
+
+bool FrameRecord::changedArea(const FrameRecord& before, const Renderer& target, PixelClip& area) const
+{
+    area = PixelClip{};
+    if (clearColor_ != before.clearColor_ || commands_.size() != before.commands_.size())
+        return false;
+    PixelBox box;
+    auto addCommand = [&box, &target](const FrameRecord& record, const Command& c) {
+        if (c.kind == Command::Kind::PushClip) {
+            // A clip that moved changes what the commands under it show, within both clips.
+            box.add(target.designToPixel(c.clip.origin));
+            box.add(target.designToPixel(Vec2{c.clip.getMaxX(), c.clip.getMaxY()}));
+            return;
+        }
+        for (std::size_t i = 0; i < c.count; ++i)
+            box.add(target.designToPixel(record.vertices_[c.first + i].pos));
+    };
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& a = commands_[i];
+        const Command& b = before.commands_[i];
+        // A pixel outside every differing command meets the same commands in the same order in
+        // both frames, so it comes out the same; that holds only while the commands pair up.
+        if (a.kind != b.kind)
+            return false;
+        if (sameCommand(a, before, b))
+            continue;
+        addCommand(*this, a);
+        addCommand(before, b);
+    }
+    if (box.empty)
+        return true;
+    // A pixel to spare on each side: filtering and rounding may reach just past a shape's corners.
+    const int w = target.getFrameWidth(), h = target.getFrameHeight();
+    const int x0 = std::clamp(static_cast<int>(std::floor(box.x0)) - 1, 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(box.y0)) - 1, 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(box.x1)) + 1, 0, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(box.y1)) + 1, 0, h);
+    area = PixelClip{x0, y0, x1 - x0, y1 - y0};
     return true;
 }
 

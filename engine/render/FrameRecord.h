@@ -32,6 +32,12 @@ public:
 
     /// True when `other` holds exactly the same drawing.
     bool sameDrawingAs(const FrameRecord& other) const;
+    /// The pixels of `target` (its size and design transform) where this drawing may differ from
+    /// `before`: the bounds of every command that differs, in both versions, with a pixel to spare
+    /// on each side, cut to the target. Empty when the drawings are the same. False when the frames
+    /// differ in shape (other kinds or numbers of commands, another clear colour), which leaves the
+    /// whole frame to draw.
+    bool changedArea(const FrameRecord& before, const Renderer& target, PixelClip& area) const;
     /// Draws the recorded frame into `target`: beginFrame, every command in order, endFrame (the
     /// target clears with its own clear colour, which the record took from it). Texture pixels are read from where they were when recorded, so
     /// replay before anything they belong to may go away.
@@ -52,6 +58,7 @@ private:
     };
     static bool sameTexture(const TextureView& a, const TextureView& b);
     static bool sameVertex(const Vertex& a, const Vertex& b);
+    bool sameCommand(const Command& a, const FrameRecord& other, const Command& b) const;
 
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;

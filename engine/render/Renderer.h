@@ -144,6 +144,21 @@ public:
     /// director then draws a frame only when it differs from the one before. False by default.
     virtual bool keepsUndrawnFrame() const { return false; }
 
+    /// A rectangle of target pixels: x right, y down from the top row.
+    struct PixelClip {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    /// True when the backend keeps the frame it drew last and can redraw part of it; the director
+    /// then tells it before a frame which pixels may differ (limitNextFrameTo). False by default.
+    virtual bool redrawsPartFrames() const { return false; }
+    /// For the next frame only: every pixel outside `area` (target pixels) comes out as the frame
+    /// drawn last already has it, so the backend may redraw `area` alone, or everything.
+    void limitNextFrameTo(const PixelClip& area)
+    {
+        frameLimit_ = area;
+        hasFrameLimit_ = true;
+    }
+
     /// Drops whatever this backend made from texture `id` (its pixels are going away).
     virtual void forgetTexture(uint64_t id) { (void)id; }
     /// Tells every live renderer that texture `id` is gone (texture objects call it when destroyed).
@@ -152,10 +167,15 @@ public:
     static uint64_t newTextureId();
 
 protected:
-    /// A clip in target pixels: x right, y down from the top row.
-    struct PixelClip {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
+    /// Takes the limit set by limitNextFrameTo for the frame now beginning; false when there is
+    /// none (the whole frame is drawn). Backends call it in beginFrame.
+    bool takeFrameLimit(PixelClip& area)
+    {
+        area = frameLimit_;
+        const bool had = hasFrameLimit_;
+        hasFrameLimit_ = false;
+        return had;
+    }
     /// `worldRect` (design units, world space) in target pixels, rounded to the nearest pixel edge
     /// as every backend rounds its clips (so they all clip the same rows and columns), and cut to
     /// `outer` when one is given. Never negative in size.
@@ -167,6 +187,10 @@ protected:
     float scaleY_ = 1.f;
     Vec2 offset_;
     Color4B clearColor_{0, 0, 0, 255};
+
+private:
+    PixelClip frameLimit_;
+    bool hasFrameLimit_ = false;
 };
 
 } // namespace zen

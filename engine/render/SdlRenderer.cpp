@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/SdlSupport.h"
 
 #include <SDL.h>
 
@@ -115,14 +116,35 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         log("Cannot create a renderer for the window: %s.", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0) {
+        // A GL driver that draws with the CPU redraws and then copies the whole window each frame;
+        // SDL's own rasteriser draws into the window's picture, which keeps what is not redrawn.
+        SDL_RenderFlush(r->renderer_);
+        const std::string gl = sdl::currentGlRenderer();
+        if (sdl::isSoftwareRasteriser(gl.c_str())) {
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+            if (auto s = createForWindowSurface(window)) {
+                log("The window's GL driver draws in software (%s): drawing into the window's picture.", gl.c_str());
+                return s;
+            }
+            r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+            if (!r->renderer_) {
+                log("Cannot create a renderer for the window: %s.", SDL_GetError());
+                return nullptr;
+            }
+        }
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r->renderer_, &w, &h);
     r->Renderer::setFrameSize(w, h);
-    SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         r->maxTextureWidth_ = info.max_texture_width;
         r->maxTextureHeight_ = info.max_texture_height;
+        r->keptFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     }
+    r->targetsSupported_ = SDL_RenderTargetSupported(r->renderer_) == SDL_TRUE;
     r->customBlend_ = r->probeCustomBlend();
     return r;
 }
@@ -143,9 +165,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 SdlRenderer::~SdlRenderer()
 {
     destroyTextures();
+    if (keptFrame_)
+        SDL_DestroyTexture(keptFrame_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
-    if (surface_)
+    if (surface_ && !surfaceWindow_)
         SDL_FreeSurface(surface_);
 }
 
@@ -175,30 +199,59 @@ void SdlRenderer::setFrameSize(int width, int height)
 {
     bool same = width == frameWidth_ && height == frameHeight_;
     Renderer::setFrameSize(width, height);
+    if (surfaceWindow_) {
+        // SDL makes the window a new picture when its size changed; the old one goes with the
+        // next SDL_GetWindowSurface, so the software renderer must move to the new one.
+        if (surface_ && surface_->w == width && surface_->h == height)
+            return;
+        SDL_Surface* picture = SDL_GetWindowSurface(surfaceWindow_);
+        if (!picture) {
+            log("Cannot get the window's picture: %s.", SDL_GetError());
+            return;
+        }
+        if (picture != surface_)
+            useSurface(picture);
+        return;
+    }
     if (renderer_ && !surface_)
         return; // a window: its renderer follows the window by itself
     if (same && surface_)
         return;
-    // Off-screen: a new target surface and a software renderer drawing into it. SDL textures
-    // belong to their renderer, so the copies are made again on next use.
+    // Off-screen: a new target surface and a software renderer drawing into it.
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!picture) {
+        log("Cannot create an off-screen picture of %d x %d pixels: %s.", width, height, SDL_GetError());
+        useSurface(nullptr);
+        return;
+    }
+    if (useSurface(picture)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+bool SdlRenderer::useSurface(SDL_Surface* surface)
+{
+    // SDL textures belong to their renderer, so the copies are made again on next use.
     flush();
     destroyTextures();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
-    if (surface_)
+    if (surface_ && !surfaceWindow_)
         SDL_FreeSurface(surface_);
     renderer_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface_) {
-        log("Cannot create an off-screen picture of %d x %d pixels: %s.", width, height, SDL_GetError());
-        return;
-    }
+    surface_ = surface;
+    if (!surface_)
+        return false;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         log("Cannot create the software renderer: %s.", SDL_GetError());
-        SDL_FreeSurface(surface_);
+        if (!surfaceWindow_)
+            SDL_FreeSurface(surface_);
         surface_ = nullptr;
-        return;
+        return false;
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -206,9 +259,38 @@ void SdlRenderer::setFrameSize(int width, int height)
         maxTextureHeight_ = info.max_texture_height;
     }
     customBlend_ = probeCustomBlend();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderFlush(renderer_);
+    return true;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowSurface(SDL_Window* window)
+{
+    if (!window) {
+        log("Cannot make a renderer without a window.");
+        return nullptr;
+    }
+    // SDL may back a window's picture with a GL texture; the picture is wanted here exactly
+    // where GL would draw in software, so it stays a plain picture (unless the user says otherwise).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surfaceWindow_ = window;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    r->setFrameSize(w, h);
+    if (!r->renderer_)
+        return nullptr;
+    return r;
+}
+
+void SdlRenderer::outputSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (surfaceWindow_)
+        SDL_GetWindowSizeInPixels(surfaceWindow_, &width, &height);
+    else if (surface_) {
+        width = surface_->w;
+        height = surface_->h;
+    } else if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
 }
 
 void SdlRenderer::forgetTexture(uint64_t id)
@@ -223,18 +305,67 @@ void SdlRenderer::forgetTexture(uint64_t id)
     textures_.erase(it);
 }
 
+bool SdlRenderer::ensureKeptFrame()
+{
+    if (!targetsSupported_)
+        return false;
+    int w = 0, h = 0;
+    if (keptFrame_ && SDL_QueryTexture(keptFrame_, nullptr, nullptr, &w, &h) == 0 && w == frameWidth_ &&
+        h == frameHeight_)
+        return true;
+    if (keptFrame_)
+        SDL_DestroyTexture(keptFrame_);
+    keptFrameCurrent_ = false;
+    keptFrame_ = frameWidth_ > 0 && frameHeight_ > 0
+                     ? SDL_CreateTexture(renderer_, keptFormat_, SDL_TEXTUREACCESS_TARGET, frameWidth_, frameHeight_)
+                     : nullptr;
+    if (!keptFrame_) {
+        // Without it every frame is drawn whole, as before.
+        log("Cannot keep the window's frame in a texture: %s.", SDL_GetError());
+        targetsSupported_ = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(keptFrame_, SDL_ScaleModeNearest);
+    return true;
+}
+
 void SdlRenderer::beginFrame()
 {
     if (!renderer_)
         return;
+    PixelClip limit;
+    bool limited = takeFrameLimit(limit);
     batchTexture_ = nullptr;
     batchBlend_ = -1;
     batch_->vertices.clear();
     batch_->indices.clear();
     clips_.clear();
+    clipFloor_ = 0;
     clipEmpty_ = false;
     submissions_ = 0;
+    if (!surface_) {
+        // A window's back buffer holds nothing certain after a present: a limited frame draws into
+        // the kept frame instead (whole, the first time), a whole frame straight into the window.
+        drawingKept_ = limited && ensureKeptFrame();
+        limited = drawingKept_ && keptFrameCurrent_;
+        keptFrameCurrent_ = drawingKept_;
+        SDL_SetRenderTarget(renderer_, drawingKept_ ? keptFrame_ : nullptr);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    drawnWhole_ = !limited;
+    if (limited) {
+        PixelClip whole{0, 0, frameWidth_, frameHeight_};
+        PixelClip c;
+        c.x = std::max(limit.x, 0);
+        c.y = std::max(limit.y, 0);
+        c.w = std::max(std::min(limit.x + limit.w, whole.w) - c.x, 0);
+        c.h = std::max(std::min(limit.y + limit.h, whole.h) - c.y, 0);
+        clips_.push_back(c);
+        drawnArea_ = c;
+        clipFloor_ = 1;
+        applyClip();
+    }
     // The clear waits for the first drawing: a full-screen opaque backdrop makes it needless.
     clearPending_ = true;
 }
@@ -246,7 +377,16 @@ void SdlRenderer::clearIfPending()
     clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderClear(renderer_);
+    if (clipFloor_ == 0) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // SDL_RenderClear ignores the clip: a limited frame clears only its own part.
+    const PixelClip& c = clips_[clipFloor_ - 1];
+    if (c.w <= 0 || c.h <= 0)
+        return;
+    const SDL_Rect r{c.x, c.y, c.w, c.h};
+    SDL_RenderFillRect(renderer_, &r);
 }
 
 void SdlRenderer::endFrame()
@@ -258,7 +398,21 @@ void SdlRenderer::endFrame()
     submissionsLast_ = submissions_;
     if (surface_) {
         SDL_RenderFlush(renderer_);
+        captureRequested_ = false; // the picture itself is what a capture reads
+        if (surfaceWindow_) {
+            // The window's picture keeps what was drawn: only the part redrawn goes to the screen.
+            const SDL_Rect r{drawnArea_.x, drawnArea_.y, drawnArea_.w, drawnArea_.h};
+            if (drawnWhole_)
+                SDL_UpdateWindowSurface(surfaceWindow_);
+            else if (r.w > 0 && r.h > 0)
+                SDL_UpdateWindowSurfaceRects(surfaceWindow_, &r, 1);
+        }
         return;
+    }
+    if (drawingKept_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, keptFrame_, nullptr, nullptr);
     }
     if (captureRequested_) {
         captureRequested_ = false;
@@ -282,12 +436,11 @@ bool SdlRenderer::readPixels(Image& out)
         SDL_RenderFlush(renderer_);
         out.reset(surface_->w, surface_->h);
         SDL_LockSurface(surface_);
-        for (int y = 0; y < surface_->h; ++y)
-            std::memcpy(out.data() + static_cast<std::size_t>(y) * surface_->w * 4,
-                        static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch,
-                        static_cast<std::size_t>(surface_->w) * 4);
+        // A window's picture has the display's format; pictures are RGBA.
+        const bool ok = SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels,
+                                          surface_->pitch, SDL_PIXELFORMAT_RGBA32, out.data(), surface_->w * 4) == 0;
         SDL_UnlockSurface(surface_);
-        return true;
+        return ok;
     }
     if (captured_) {
         out = *captured_;
@@ -461,7 +614,7 @@ void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const B
     const int mode = quadBlendMode(*entry, quad, blend);
     // An opaque picture over the whole target hides the clear: it need not be done at all. A
     // clamped picture's edge texels fill any part outside it, so its corners are what count.
-    if (clearPending_ && clips_.empty() && mode == static_cast<int>(SDL_BLENDMODE_NONE) && coversFrame(quad))
+    if (clearPending_ && clips_.size() == clipFloor_ && mode == static_cast<int>(SDL_BLENDMODE_NONE) && coversFrame(quad))
         clearPending_ = false;
     clearIfPending();
     batchFor(tex, mode);
@@ -521,7 +674,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect)
 
 void SdlRenderer::popClipRect()
 {
-    if (!renderer_ || clips_.empty())
+    if (!renderer_ || clips_.size() <= clipFloor_)
         return;
     flush();
     clips_.pop_back();

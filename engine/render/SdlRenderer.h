@@ -27,6 +27,10 @@ public:
     /// A renderer for `window` (which the caller keeps), hardware-accelerated when possible,
     /// synchronised to the display's refresh when `vsync`. Null (logged) on failure.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    /// A renderer drawing with SDL's software rasteriser straight into `window`'s own picture
+    /// (which the caller keeps), which stays as drawn between frames; a frame sends the window only
+    /// the part it redrew. Null (logged) on failure.
+    static std::unique_ptr<SdlRenderer> createForWindowSurface(SDL_Window* window);
     /// A renderer drawing into a software surface of `width` × `height` pixels. Null (logged) on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     ~SdlRenderer() override;
@@ -41,15 +45,23 @@ public:
     void pushClipRect(const Rect& worldRect) override;
     void popClipRect() override;
     /// Window: records the drawable size. Off-screen: replaces the target picture (cleared to black).
+    /// Window picture: takes the window's picture anew when its size changed.
     void setFrameSize(int width, int height) override;
     void forgetTexture(uint64_t id) override;
 
     /// The window keeps what was presented last and the off-screen surface what was drawn last; a
     /// capture waiting for the next frame wants that frame drawn.
     bool keepsUndrawnFrame() const override { return !captureRequested_; }
+    /// Off-screen, the surface keeps the frame; in a window, a frame limited to part of the target
+    /// is drawn into a kept copy of the last frame, which is then put on the window whole.
+    bool redrawsPartFrames() const override { return keepsUndrawnFrame() && (surface_ || targetsSupported_); }
 
     /// True when drawing into an off-screen surface.
-    bool isOffscreen() const { return surface_ != nullptr; }
+    bool isOffscreen() const { return surface_ != nullptr && !surfaceWindow_; }
+    /// True when drawing into a window's own picture with the software rasteriser.
+    bool drawsIntoWindowSurface() const { return surfaceWindow_ != nullptr; }
+    /// The size in pixels of what this renderer draws into, as the window or surface is now.
+    void outputSize(int& width, int& height) const;
     /// True when the backend accepts custom blend modes (else built-in modes stand in).
     bool supportsCustomBlend() const { return customBlend_; }
     /// Window: the next endFrame keeps a copy of the frame before presenting it.
@@ -84,8 +96,10 @@ private:
     int quadBlendMode(const TextureEntry& entry, const Quad& quad, const BlendFunc& blend) const;
     /// True when `quad` (design units) covers every pixel of the target, sides along its edges.
     bool coversFrame(const Quad& quad) const;
-    /// Clears the target if the frame's clear is still to be done.
+    /// Clears the target (within the frame's limit) if the frame's clear is still to be done.
     void clearIfPending();
+    /// Window: makes keptFrame_ the size of the target; false (logged once) when it cannot be made.
+    bool ensureKeptFrame();
     void batchFor(SDL_Texture* texture, int blendMode);
     void appendQuad(const Quad& q);
     void flush();
@@ -93,7 +107,11 @@ private:
     void destroyTextures();
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // off-screen target, else null
+    SDL_Surface* surface_ = nullptr;      // off-screen target or the window's picture, else null
+    SDL_Window* surfaceWindow_ = nullptr; // the window whose picture surface_ is (SDL owns it)
+    bool useSurface(SDL_Surface* surface);
+    PixelClip drawnArea_;    // window picture: what this frame drew
+    bool drawnWhole_ = true; // window picture: this frame drew everything
     bool customBlend_ = false;
     bool captureRequested_ = false;
     bool clearPending_ = false; // beginFrame's clear, put off until the first drawing needs it
@@ -107,7 +125,15 @@ private:
     struct Batch;
     std::unique_ptr<Batch> batch_; // vertices and indices waiting for SDL_RenderGeometry
     std::vector<PixelClip> clips_;
+    std::size_t clipFloor_ = 0; // clips below this index are the frame's limit, not pushed ones
     bool clipEmpty_ = false;
+
+    // Window: the last frame, kept in a target texture, so that a frame can redraw part of it.
+    SDL_Texture* keptFrame_ = nullptr;
+    bool targetsSupported_ = false;
+    bool keptFrameCurrent_ = false; // keptFrame_ holds the frame on show
+    bool drawingKept_ = false;      // this frame draws into keptFrame_
+    unsigned keptFormat_ = 0;       // SDL pixel format of keptFrame_
     std::size_t submissions_ = 0, submissionsLast_ = 0;
     QuadPieces pieces_;
 };
