@@ -142,9 +142,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         r->maxTextureWidth_ = info.max_texture_width;
         r->maxTextureHeight_ = info.max_texture_height;
-        r->keptFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     }
-    r->targetsSupported_ = SDL_RenderTargetSupported(r->renderer_) == SDL_TRUE;
     r->customBlend_ = r->probeCustomBlend();
     return r;
 }
@@ -165,8 +163,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 SdlRenderer::~SdlRenderer()
 {
     destroyTextures();
-    if (keptFrame_)
-        SDL_DestroyTexture(keptFrame_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     if (surface_ && !surfaceWindow_)
@@ -305,67 +301,24 @@ void SdlRenderer::forgetTexture(uint64_t id)
     textures_.erase(it);
 }
 
-bool SdlRenderer::ensureKeptFrame()
-{
-    if (!targetsSupported_)
-        return false;
-    int w = 0, h = 0;
-    if (keptFrame_ && SDL_QueryTexture(keptFrame_, nullptr, nullptr, &w, &h) == 0 && w == frameWidth_ &&
-        h == frameHeight_)
-        return true;
-    if (keptFrame_)
-        SDL_DestroyTexture(keptFrame_);
-    keptFrameCurrent_ = false;
-    keptFrame_ = frameWidth_ > 0 && frameHeight_ > 0
-                     ? SDL_CreateTexture(renderer_, keptFormat_, SDL_TEXTUREACCESS_TARGET, frameWidth_, frameHeight_)
-                     : nullptr;
-    if (!keptFrame_) {
-        // Without it every frame is drawn whole, as before.
-        log("Cannot keep the window's frame in a texture: %s.", SDL_GetError());
-        targetsSupported_ = false;
-        return false;
-    }
-    SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(keptFrame_, SDL_ScaleModeNearest);
-    return true;
-}
-
 void SdlRenderer::beginFrame()
 {
     if (!renderer_)
         return;
+    // The window's picture is redrawn whole, so that it matches a whole frame pixel for pixel (SDL's
+    // software scaler samples a clipped picture a little differently); only the part that changed
+    // is sent to the screen.
     PixelClip limit;
-    bool limited = takeFrameLimit(limit);
+    drawnWhole_ = !takeFrameLimit(limit);
+    drawnArea_ = limit;
     batchTexture_ = nullptr;
     batchBlend_ = -1;
     batch_->vertices.clear();
     batch_->indices.clear();
     clips_.clear();
-    clipFloor_ = 0;
     clipEmpty_ = false;
     submissions_ = 0;
-    if (!surface_) {
-        // A window's back buffer holds nothing certain after a present: a limited frame draws into
-        // the kept frame instead (whole, the first time), a whole frame straight into the window.
-        drawingKept_ = limited && ensureKeptFrame();
-        limited = drawingKept_ && keptFrameCurrent_;
-        keptFrameCurrent_ = drawingKept_;
-        SDL_SetRenderTarget(renderer_, drawingKept_ ? keptFrame_ : nullptr);
-    }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    drawnWhole_ = !limited;
-    if (limited) {
-        PixelClip whole{0, 0, frameWidth_, frameHeight_};
-        PixelClip c;
-        c.x = std::max(limit.x, 0);
-        c.y = std::max(limit.y, 0);
-        c.w = std::max(std::min(limit.x + limit.w, whole.w) - c.x, 0);
-        c.h = std::max(std::min(limit.y + limit.h, whole.h) - c.y, 0);
-        clips_.push_back(c);
-        drawnArea_ = c;
-        clipFloor_ = 1;
-        applyClip();
-    }
     // The clear waits for the first drawing: a full-screen opaque backdrop makes it needless.
     clearPending_ = true;
 }
@@ -377,16 +330,7 @@ void SdlRenderer::clearIfPending()
     clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    if (clipFloor_ == 0) {
-        SDL_RenderClear(renderer_);
-        return;
-    }
-    // SDL_RenderClear ignores the clip: a limited frame clears only its own part.
-    const PixelClip& c = clips_[clipFloor_ - 1];
-    if (c.w <= 0 || c.h <= 0)
-        return;
-    const SDL_Rect r{c.x, c.y, c.w, c.h};
-    SDL_RenderFillRect(renderer_, &r);
+    SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame()
@@ -404,15 +348,10 @@ void SdlRenderer::endFrame()
             const SDL_Rect r{drawnArea_.x, drawnArea_.y, drawnArea_.w, drawnArea_.h};
             if (drawnWhole_)
                 SDL_UpdateWindowSurface(surfaceWindow_);
-            else if (r.w > 0 && r.h > 0)
-                SDL_UpdateWindowSurfaceRects(surfaceWindow_, &r, 1);
+            else if (r.w > 0 && r.h > 0 && SDL_UpdateWindowSurfaceRects(surfaceWindow_, &r, 1) == 0)
+                ++partFrames_;
         }
         return;
-    }
-    if (drawingKept_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, keptFrame_, nullptr, nullptr);
     }
     if (captureRequested_) {
         captureRequested_ = false;
@@ -614,7 +553,7 @@ void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const B
     const int mode = quadBlendMode(*entry, quad, blend);
     // An opaque picture over the whole target hides the clear: it need not be done at all. A
     // clamped picture's edge texels fill any part outside it, so its corners are what count.
-    if (clearPending_ && clips_.size() == clipFloor_ && mode == static_cast<int>(SDL_BLENDMODE_NONE) && coversFrame(quad))
+    if (clearPending_ && clips_.empty() && mode == static_cast<int>(SDL_BLENDMODE_NONE) && coversFrame(quad))
         clearPending_ = false;
     clearIfPending();
     batchFor(tex, mode);
@@ -674,7 +613,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect)
 
 void SdlRenderer::popClipRect()
 {
-    if (!renderer_ || clips_.size() <= clipFloor_)
+    if (!renderer_ || clips_.empty())
         return;
     flush();
     clips_.pop_back();

@@ -52,9 +52,8 @@ public:
     /// The window keeps what was presented last and the off-screen surface what was drawn last; a
     /// capture waiting for the next frame wants that frame drawn.
     bool keepsUndrawnFrame() const override { return !captureRequested_; }
-    /// Off-screen, the surface keeps the frame; in a window, a frame limited to part of the target
-    /// is drawn into a kept copy of the last frame, which is then put on the window whole.
-    bool redrawsPartFrames() const override { return keepsUndrawnFrame() && (surface_ || targetsSupported_); }
+    /// The window's picture: a frame limited to part of the target sends only that part to the screen.
+    bool redrawsPartFrames() const override { return keepsUndrawnFrame() && surfaceWindow_; }
 
     /// True when drawing into an off-screen surface.
     bool isOffscreen() const { return surface_ != nullptr && !surfaceWindow_; }
@@ -71,6 +70,8 @@ public:
     bool readPixels(Image& out);
     /// Writes readPixels' picture as a PNG file. False (logged) on failure.
     bool savePng(const std::string& path);
+    /// Frames so far that sent the window's picture to the screen in part only.
+    std::size_t framesShownInPart() const { return partFrames_; }
     /// Geometry submissions sent to SDL during the last frame (after batching).
     std::size_t submissionsLastFrame() const { return submissionsLast_; }
     /// Textures this renderer holds copies of.
@@ -96,10 +97,8 @@ private:
     int quadBlendMode(const TextureEntry& entry, const Quad& quad, const BlendFunc& blend) const;
     /// True when `quad` (design units) covers every pixel of the target, sides along its edges.
     bool coversFrame(const Quad& quad) const;
-    /// Clears the target (within the frame's limit) if the frame's clear is still to be done.
+    /// Clears the target if the frame's clear is still to be done.
     void clearIfPending();
-    /// Window: makes keptFrame_ the size of the target; false (logged once) when it cannot be made.
-    bool ensureKeptFrame();
     void batchFor(SDL_Texture* texture, int blendMode);
     void appendQuad(const Quad& q);
     void flush();
@@ -110,8 +109,8 @@ private:
     SDL_Surface* surface_ = nullptr;      // off-screen target or the window's picture, else null
     SDL_Window* surfaceWindow_ = nullptr; // the window whose picture surface_ is (SDL owns it)
     bool useSurface(SDL_Surface* surface);
-    PixelClip drawnArea_;    // window picture: what this frame drew
-    bool drawnWhole_ = true; // window picture: this frame drew everything
+    PixelClip drawnArea_;    // window picture: the part this frame can have changed
+    bool drawnWhole_ = true; // window picture: this frame may have changed everything
     bool customBlend_ = false;
     bool captureRequested_ = false;
     bool clearPending_ = false; // beginFrame's clear, put off until the first drawing needs it
@@ -125,16 +124,10 @@ private:
     struct Batch;
     std::unique_ptr<Batch> batch_; // vertices and indices waiting for SDL_RenderGeometry
     std::vector<PixelClip> clips_;
-    std::size_t clipFloor_ = 0; // clips below this index are the frame's limit, not pushed ones
     bool clipEmpty_ = false;
 
-    // Window: the last frame, kept in a target texture, so that a frame can redraw part of it.
-    SDL_Texture* keptFrame_ = nullptr;
-    bool targetsSupported_ = false;
-    bool keptFrameCurrent_ = false; // keptFrame_ holds the frame on show
-    bool drawingKept_ = false;      // this frame draws into keptFrame_
-    unsigned keptFormat_ = 0;       // SDL pixel format of keptFrame_
     std::size_t submissions_ = 0, submissionsLast_ = 0;
+    std::size_t partFrames_ = 0;
     QuadPieces pieces_;
 };
 
