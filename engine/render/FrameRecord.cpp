@@ -145,44 +145,40 @@ struct PixelBox {
 
 } // namespace
 
-bool FrameRecord::changedArea(const FrameRecord& before, const Renderer& target, PixelClip& area) const
+std::size_t FrameRecord::leadingSameCommands(const FrameRecord& before) const
 {
-    area = PixelClip{};
-    if (clearColor_ != before.clearColor_ || commands_.size() != before.commands_.size())
-        return false;
+    if (clearColor_ != before.clearColor_)
+        return 0;
+    const std::size_t n = std::min(commands_.size(), before.commands_.size());
+    std::size_t i = 0;
+    while (i < n && sameCommand(commands_[i], before, before.commands_[i]))
+        ++i;
+    return i;
+}
+
+Renderer::PixelClip FrameRecord::areaFrom(std::size_t first, const FrameRecord& before, const Renderer& target) const
+{
     PixelBox box;
-    auto addCommand = [&box, &target](const FrameRecord& record, const Command& c) {
-        if (c.kind == Command::Kind::PushClip) {
-            // A clip that moved changes what the commands under it show, within both clips.
-            box.add(target.designToPixel(c.clip.origin));
-            box.add(target.designToPixel(Vec2{c.clip.getMaxX(), c.clip.getMaxY()}));
-            return;
+    for (const FrameRecord* record : {this, &before}) {
+        for (std::size_t i = first; i < record->commands_.size(); ++i) {
+            const Command& c = record->commands_[i];
+            if (c.kind == Command::Kind::PushClip) {
+                box.add(target.designToPixel(c.clip.origin));
+                box.add(target.designToPixel(Vec2{c.clip.getMaxX(), c.clip.getMaxY()}));
+                continue;
+            }
+            for (std::size_t v = 0; v < c.count; ++v)
+                box.add(target.designToPixel(record->vertices_[c.first + v].pos));
         }
-        for (std::size_t i = 0; i < c.count; ++i)
-            box.add(target.designToPixel(record.vertices_[c.first + i].pos));
-    };
-    for (std::size_t i = 0; i < commands_.size(); ++i) {
-        const Command& a = commands_[i];
-        const Command& b = before.commands_[i];
-        // A pixel outside every differing command meets the same commands in the same order in
-        // both frames, so it comes out the same; that holds only while the commands pair up.
-        if (a.kind != b.kind)
-            return false;
-        if (sameCommand(a, before, b))
-            continue;
-        addCommand(*this, a);
-        addCommand(before, b);
     }
     if (box.empty)
-        return true;
+        return PixelClip{};
     // A pixel to spare on each side: filtering and rounding may reach just past a shape's corners.
     const int w = target.getFrameWidth(), h = target.getFrameHeight();
-    const int x0 = std::clamp(static_cast<int>(std::floor(box.x0)) - 1, 0, w);
-    const int y0 = std::clamp(static_cast<int>(std::floor(box.y0)) - 1, 0, h);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(box.x1)) + 1, 0, w);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(box.y1)) + 1, 0, h);
-    area = PixelClip{x0, y0, x1 - x0, y1 - y0};
-    return true;
+    const auto edge = [](float v, int limit) { return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(limit))); };
+    const int x0 = edge(std::floor(box.x0) - 1.f, w), y0 = edge(std::floor(box.y0) - 1.f, h);
+    const int x1 = edge(std::ceil(box.x1) + 1.f, w), y1 = edge(std::ceil(box.y1) + 1.f, h);
+    return PixelClip{x0, y0, x1 - x0, y1 - y0};
 }
 
 void FrameRecord::replayInto(Renderer& target) const

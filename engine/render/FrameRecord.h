@@ -32,12 +32,13 @@ public:
 
     /// True when `other` holds exactly the same drawing.
     bool sameDrawingAs(const FrameRecord& other) const;
-    /// The pixels of `target` (its size and design transform) where this drawing may differ from
-    /// `before`: the bounds of every command that differs, in both versions, with a pixel to spare
-    /// on each side, cut to the target. Empty when the drawings are the same. False when the frames
-    /// differ in shape (other kinds or numbers of commands, another clear colour), which leaves the
-    /// whole frame to draw.
-    bool changedArea(const FrameRecord& before, const Renderer& target, PixelClip& area) const;
+    /// How many commands this frame begins with that are exactly those `before` begins with; 0
+    /// when the clear colours differ (the clear comes before every command).
+    std::size_t leadingSameCommands(const FrameRecord& before) const;
+    /// The pixels of `target` (its size and design transform) that the commands from index `first`
+    /// on may touch, in this frame or in `before`: their bounds (a clip's whole rectangle), a pixel
+    /// to spare on each side, cut to the target.
+    PixelClip areaFrom(std::size_t first, const FrameRecord& before, const Renderer& target) const;
     /// Draws the recorded frame into `target`: beginFrame, every command in order, endFrame (the
     /// target clears with its own clear colour, which the record took from it). Texture pixels are read from where they were when recorded, so
     /// replay before anything they belong to may go away.

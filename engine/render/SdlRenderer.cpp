@@ -162,6 +162,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 SdlRenderer::~SdlRenderer()
 {
+    dropBase();
     destroyTextures();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
@@ -232,6 +233,8 @@ bool SdlRenderer::useSurface(SDL_Surface* surface)
 {
     // SDL textures belong to their renderer, so the copies are made again on next use.
     flush();
+    dropBase();
+    baseFailed_ = false;
     destroyTextures();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
@@ -301,16 +304,39 @@ void SdlRenderer::forgetTexture(uint64_t id)
     textures_.erase(it);
 }
 
+bool SdlRenderer::ensureBase()
+{
+    if (baseFailed_ || !surface_)
+        return false;
+    int w = 0, h = 0;
+    if (base_ && SDL_QueryTexture(base_, nullptr, nullptr, &w, &h) == 0 && w == surface_->w && h == surface_->h)
+        return true;
+    dropBase();
+    // The target's own format, so that drawing into the base gives the pixels drawing into the
+    // target gives, and putting it back is a plain copy.
+    base_ = SDL_CreateTexture(renderer_, surface_->format->format, SDL_TEXTUREACCESS_TARGET, surface_->w, surface_->h);
+    if (!base_) {
+        log("Cannot keep a picture of the frame's base: %s.", SDL_GetError());
+        baseFailed_ = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+void SdlRenderer::dropBase()
+{
+    if (base_)
+        SDL_DestroyTexture(base_);
+    base_ = nullptr;
+    setBaseCommands(0);
+}
+
 void SdlRenderer::beginFrame()
 {
     if (!renderer_)
         return;
-    // The window's picture is redrawn whole, so that it matches a whole frame pixel for pixel (SDL's
-    // software scaler samples a clipped picture a little differently); only the part that changed
-    // is sent to the screen.
-    PixelClip limit;
-    drawnWhole_ = !takeFrameLimit(limit);
-    drawnArea_ = limit;
+    const NextFrame asked = takeNextFrame();
     batchTexture_ = nullptr;
     batchBlend_ = -1;
     batch_->vertices.clear();
@@ -318,9 +344,61 @@ void SdlRenderer::beginFrame()
     clips_.clear();
     clipEmpty_ = false;
     submissions_ = 0;
+    command_ = 0;
+    frameBase_ = 0;
+    frameMode_ = NextFrame::Whole;
+    drawnWhole_ = true;
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The clear waits for the first drawing: a full-screen opaque backdrop makes it needless.
     clearPending_ = true;
+    if (asked == NextFrame::ReuseBase && base_ && baseCommands() > 0) {
+        // Only the area where the rest of this frame or of the last one draws is put back; drawn
+        // whole, unclipped, the rest touches nothing outside it, so every pixel comes out as in a
+        // whole redraw (a clip would not do: SDL's scaler samples a clipped picture differently).
+        const PixelClip& a = reuseArea();
+        const int x0 = std::clamp(a.x, 0, frameWidth_), y0 = std::clamp(a.y, 0, frameHeight_);
+        const int x1 = std::clamp(a.x + a.w, x0, frameWidth_), y1 = std::clamp(a.y + a.h, y0, frameHeight_);
+        drawnArea_ = PixelClip{x0, y0, x1 - x0, y1 - y0};
+        if (drawnArea_.w > 0 && drawnArea_.h > 0) {
+            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopy(renderer_, base_, &r, &r);
+        }
+        frameMode_ = NextFrame::ReuseBase;
+        frameBase_ = baseCommands();
+        drawnWhole_ = false;
+        clearPending_ = false; // the base holds the clear
+        ++partFrames_;
+        return;
+    }
+    if (asked == NextFrame::BuildBase && nextBaseCommands() > 0 && ensureBase()) {
+        setBaseCommands(0); // until finished
+        frameMode_ = NextFrame::BuildBase;
+        frameBase_ = nextBaseCommands();
+        SDL_SetRenderTarget(renderer_, base_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    setBaseCommands(0); // a whole frame leaves no base that the director could count on
+}
+
+bool SdlRenderer::inBase()
+{
+    const std::size_t i = command_++;
+    if (frameMode_ == NextFrame::BuildBase && i == frameBase_)
+        finishBase();
+    return frameMode_ == NextFrame::ReuseBase && i < frameBase_;
+}
+
+void SdlRenderer::finishBase()
+{
+    clearIfPending();
+    flush();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, base_, nullptr, nullptr);
+    applyClip(); // the clip in force goes on for the commands after the base
+    setBaseCommands(frameBase_);
+    frameMode_ = NextFrame::Whole;
 }
 
 void SdlRenderer::clearIfPending()
@@ -337,6 +415,8 @@ void SdlRenderer::endFrame()
 {
     if (!renderer_)
         return;
+    if (frameMode_ == NextFrame::BuildBase)
+        finishBase(); // the base is the whole frame
     clearIfPending();
     flush();
     submissionsLast_ = submissions_;
@@ -348,8 +428,8 @@ void SdlRenderer::endFrame()
             const SDL_Rect r{drawnArea_.x, drawnArea_.y, drawnArea_.w, drawnArea_.h};
             if (drawnWhole_)
                 SDL_UpdateWindowSurface(surfaceWindow_);
-            else if (r.w > 0 && r.h > 0 && SDL_UpdateWindowSurfaceRects(surfaceWindow_, &r, 1) == 0)
-                ++partFrames_;
+            else if (r.w > 0 && r.h > 0)
+                SDL_UpdateWindowSurfaceRects(surfaceWindow_, &r, 1);
         }
         return;
     }
@@ -544,7 +624,7 @@ void SdlRenderer::appendQuad(const Quad& q)
 
 void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const BlendFunc& blend)
 {
-    if (!renderer_ || clipEmpty_)
+    if (!renderer_ || inBase() || clipEmpty_)
         return;
     TextureEntry* entry = nullptr;
     SDL_Texture* tex = textureFor(texture, &entry);
@@ -565,7 +645,7 @@ void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const B
 void SdlRenderer::drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr, const Color4B& color,
                                 const BlendFunc& blend)
 {
-    if (!renderer_ || clipEmpty_)
+    if (!renderer_ || inBase() || clipEmpty_)
         return;
     clearIfPending();
     batchFor(nullptr, blendModeFor(blend));
@@ -579,7 +659,7 @@ void SdlRenderer::drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, 
 
 void SdlRenderer::drawTriangleFan(const TextureView& texture, const Vertex* vertices, int count, const BlendFunc& blend)
 {
-    if (!renderer_ || clipEmpty_ || !vertices || count < 3)
+    if (!renderer_ || inBase() || clipEmpty_ || !vertices || count < 3)
         return;
     clearIfPending();
     SDL_Texture* tex = textureFor(texture);
@@ -605,6 +685,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect)
 {
     if (!renderer_)
         return;
+    inBase(); // a clip of the base's still holds for what follows it
     clearIfPending();
     flush();
     clips_.push_back(clipInPixels(worldRect, clips_.empty() ? nullptr : &clips_.back()));
@@ -613,7 +694,10 @@ void SdlRenderer::pushClipRect(const Rect& worldRect)
 
 void SdlRenderer::popClipRect()
 {
-    if (!renderer_ || clips_.empty())
+    if (!renderer_)
+        return;
+    inBase();
+    if (clips_.empty())
         return;
     flush();
     clips_.pop_back();

@@ -52,8 +52,9 @@ public:
     /// The window keeps what was presented last and the off-screen surface what was drawn last; a
     /// capture waiting for the next frame wants that frame drawn.
     bool keepsUndrawnFrame() const override { return !captureRequested_; }
-    /// The window's picture: a frame limited to part of the target sends only that part to the screen.
-    bool redrawsPartFrames() const override { return keepsUndrawnFrame() && surfaceWindow_; }
+    /// Off-screen and in the window's picture: the base is a picture of the target's format, and a
+    /// frame redrawn from it sends the window only the part it put back.
+    bool keepsFrameBase() const override { return surface_ != nullptr; }
 
     /// True when drawing into an off-screen surface.
     bool isOffscreen() const { return surface_ != nullptr && !surfaceWindow_; }
@@ -70,8 +71,8 @@ public:
     bool readPixels(Image& out);
     /// Writes readPixels' picture as a PNG file. False (logged) on failure.
     bool savePng(const std::string& path);
-    /// Frames so far that sent the window's picture to the screen in part only.
-    std::size_t framesShownInPart() const { return partFrames_; }
+    /// Frames so far that were redrawn from the base in part only.
+    std::size_t framesDrawnFromBase() const { return partFrames_; }
     /// Geometry submissions sent to SDL during the last frame (after batching).
     std::size_t submissionsLastFrame() const { return submissionsLast_; }
     /// Textures this renderer holds copies of.
@@ -99,6 +100,13 @@ private:
     bool coversFrame(const Quad& quad) const;
     /// Clears the target if the frame's clear is still to be done.
     void clearIfPending();
+    /// Makes base_ the target's size and format; false (logged once) when it cannot be made.
+    bool ensureBase();
+    /// Counts a command; true when it is one of the base's and not drawn again this frame.
+    bool inBase();
+    /// The base is drawn: keeps it and goes on drawing into the target, starting from a copy of it.
+    void finishBase();
+    void dropBase();
     void batchFor(SDL_Texture* texture, int blendMode);
     void appendQuad(const Quad& q);
     void flush();
@@ -109,8 +117,13 @@ private:
     SDL_Surface* surface_ = nullptr;      // off-screen target or the window's picture, else null
     SDL_Window* surfaceWindow_ = nullptr; // the window whose picture surface_ is (SDL owns it)
     bool useSurface(SDL_Surface* surface);
-    PixelClip drawnArea_;    // window picture: the part this frame can have changed
-    bool drawnWhole_ = true; // window picture: this frame may have changed everything
+    PixelClip drawnArea_;    // the part this frame put back from the base
+    bool drawnWhole_ = true; // this frame drew everything
+    SDL_Texture* base_ = nullptr;       // the picture of a frame's first commands, clear included
+    NextFrame frameMode_ = NextFrame::Whole; // what this frame still does with the base
+    std::size_t command_ = 0;           // commands of this frame so far
+    std::size_t frameBase_ = 0;         // commands of the base this frame builds or reuses
+    bool baseFailed_ = false;           // the base could not be made: frames are drawn whole
     bool customBlend_ = false;
     bool captureRequested_ = false;
     bool clearPending_ = false; // beginFrame's clear, put off until the first drawing needs it
