@@ -175,7 +175,9 @@ Renderer::PixelClip FrameRecord::areaFrom(std::size_t first, const FrameRecord& 
         return PixelClip{};
     // A pixel to spare on each side: filtering and rounding may reach just past a shape's corners.
     const int w = target.getFrameWidth(), h = target.getFrameHeight();
-    const auto edge = [](float v, int limit) { return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(limit))); };
+    const auto edge = [](float v, int limit) {
+        return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(limit)));
+    };
     const int x0 = edge(std::floor(box.x0) - 1.f, w), y0 = edge(std::floor(box.y0) - 1.f, h);
     const int x1 = edge(std::ceil(box.x1) + 1.f, w), y1 = edge(std::ceil(box.y1) + 1.f, h);
     return PixelClip{x0, y0, x1 - x0, y1 - y0};

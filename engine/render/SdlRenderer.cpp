@@ -215,8 +215,8 @@ void SdlRenderer::setFrameSize(int width, int height)
     if (same && surface_)
         return;
     // Off-screen: a new target surface and a software renderer drawing into it.
-    SDL_Surface* picture =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
     if (!picture) {
         log("Cannot create an off-screen picture of %d x %d pixels: %s.", width, height, SDL_GetError());
         useSurface(nullptr);

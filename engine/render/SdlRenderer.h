@@ -107,6 +107,8 @@ private:
     /// The base is drawn: keeps it and goes on drawing into the target, starting from a copy of it.
     void finishBase();
     void dropBase();
+    /// Draws into `surface` (null: nothing) with a new software renderer; false (logged) on failure.
+    bool useSurface(SDL_Surface* surface);
     void batchFor(SDL_Texture* texture, int blendMode);
     void appendQuad(const Quad& q);
     void flush();
@@ -114,16 +116,15 @@ private:
     void destroyTextures();
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;      // off-screen target or the window's picture, else null
-    SDL_Window* surfaceWindow_ = nullptr; // the window whose picture surface_ is (SDL owns it)
-    bool useSurface(SDL_Surface* surface);
-    PixelClip drawnArea_;    // the part this frame put back from the base
-    bool drawnWhole_ = true; // this frame drew everything
-    SDL_Texture* base_ = nullptr;       // the picture of a frame's first commands, clear included
+    SDL_Surface* surface_ = nullptr;         // off-screen target or the window's picture, else null
+    SDL_Window* surfaceWindow_ = nullptr;    // the window whose picture surface_ is (SDL owns it)
+    PixelClip drawnArea_;                    // the part this frame put back from the base
+    bool drawnWhole_ = true;                 // this frame drew everything
+    SDL_Texture* base_ = nullptr;            // the picture of a frame's first commands, clear included
     NextFrame frameMode_ = NextFrame::Whole; // what this frame still does with the base
-    std::size_t command_ = 0;           // commands of this frame so far
-    std::size_t frameBase_ = 0;         // commands of the base this frame builds or reuses
-    bool baseFailed_ = false;           // the base could not be made: frames are drawn whole
+    std::size_t command_ = 0;                // commands of this frame so far
+    std::size_t frameBase_ = 0;              // commands of the base this frame builds or reuses
+    bool baseFailed_ = false;                // the base could not be made: frames are drawn whole
     bool customBlend_ = false;
     bool captureRequested_ = false;
     bool clearPending_ = false; // beginFrame's clear, put off until the first drawing needs it
@@ -138,7 +139,6 @@ private:
     std::unique_ptr<Batch> batch_; // vertices and indices waiting for SDL_RenderGeometry
     std::vector<PixelClip> clips_;
     bool clipEmpty_ = false;
-
     std::size_t submissions_ = 0, submissionsLast_ = 0;
     std::size_t partFrames_ = 0;
     QuadPieces pieces_;

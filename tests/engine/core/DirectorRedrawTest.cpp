@@ -319,11 +319,15 @@ TEST_F(PartRedrawTest, EveryKindOfChangeComesOutAsAWholeRedraw)
         {"a node gone", [this] { spinner->setVisible(false); }},
         {"a node under the base's", [this] { backdrop->addChild(Sprite::createWithTexture(dot.get()), -1); }},
         {"the backdrop moved", [this] { backdrop->setPosition(51.f, 50.f); }},
-        {"a new clear colour", [this] {
+        {"a new clear colour",
+         [this] {
              kept->setClearColor(Color4B{9, 9, 9, 255});
              whole->setClearColor(Color4B{9, 9, 9, 255});
          }},
-        {"a new geometry", [this] { director()->setFrameSize(Size{100.f, 100.f}); }},
+        {"a new geometry",
+         [this] {
+             director()->setFrameSize(Size{100.f, 100.f});
+         }},
         {"a redraw asked for", [this] { director()->setNeedsRedraw(); }},
     };
     for (const auto& [name, change] : cases) {

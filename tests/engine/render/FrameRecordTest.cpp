@@ -175,9 +175,9 @@ void drawSharedSample(Renderer& r, float x, uint8_t a = 4)
 struct SharedCase {
     const char* name;
     std::function<void(Renderer&)> second;
-    std::size_t leading;        // commands both frames begin with
-    std::size_t from;           // first command of the area asked for
-    Renderer::PixelClip area;   // on a 100 × 100 target, design units 1:1, rows from the top
+    std::size_t leading;      // commands both frames begin with
+    std::size_t from;         // first command of the area asked for
+    Renderer::PixelClip area; // on a 100 × 100 target, design units 1:1, rows from the top
 };
 
 TEST(FrameRecordShared, LeadingCommandsAndTheAreaTheRestTouchesInEitherFrame)
@@ -194,7 +194,9 @@ TEST(FrameRecordShared, LeadingCommandsAndTheAreaTheRestTouchesInEitherFrame)
              r.drawQuad(textureView(7), quadAt(10.f), BlendFunc::normal());
              r.popClipRect();
          },
-         0, 0, {0, 39, 100, 61}},
+         0,
+         0,
+         {0, 39, 100, 61}},
         {"a picture's pixels changed",
          [](Renderer& r) {
              r.pushClipRect(Rect{0.f, 0.f, 100.f, 50.f});
@@ -202,19 +204,25 @@ TEST(FrameRecordShared, LeadingCommandsAndTheAreaTheRestTouchesInEitherFrame)
              newer.version = 4;
              r.drawQuad(newer, quadAt(10.f), BlendFunc::normal());
          },
-         1, 1, {0, 91, 19, 9}},
+         1,
+         1,
+         {0, 91, 19, 9}},
         {"one command more at the end",
          [](Renderer& r) {
              drawSharedSample(r, 10.f);
              r.drawSolidQuad({50.f, 50.f}, {60.f, 50.f}, {50.f, 60.f}, {60.f, 60.f}, Color4B{1, 2, 3, 4});
          },
-         4, 4, {49, 39, 12, 12}},
+         4,
+         4,
+         {49, 39, 12, 12}},
         {"another clear colour",
          [](Renderer& r) {
              r.setClearColor(Color4B{0, 0, 9, 255});
              drawSharedSample(r, 10.f);
          },
-         0, 3, {0, 95, 5, 5}},
+         0,
+         3,
+         {0, 95, 5, 5}},
     };
     RecordingRenderer target;
     target.setFrameSize(100, 100);
