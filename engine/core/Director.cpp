@@ -196,11 +196,32 @@ void Director::drawFrame()
     drawRunningScene(now);
     now.endFrame();
     if (redrawNeeded_ || !now.sameDrawingAs(*frameBefore_)) {
+        if (renderer_->keepsFrameBase())
+            chooseBaseUse(now);
         now.replayInto(*renderer_);
         ++framesDrawn_;
         redrawNeeded_ = false;
     }
     frameNow_.swap(frameBefore_);
+}
+
+void Director::chooseBaseUse(const FrameRecord& now)
+{
+    // A frame that begins with the commands of the renderer's base is put back from the base where
+    // the rest of it, or of the frame on show, draws; everything else on show stays. A base is made
+    // from the leading commands that stayed the same twice running, so that a scene whose every
+    // frame changes from the first command on never pays for one.
+    if (redrawNeeded_) {
+        leadingSame_ = 0;
+        return;
+    }
+    const std::size_t same = now.leadingSameCommands(*frameBefore_);
+    const std::size_t base = renderer_->baseCommands();
+    if (same > base && same == leadingSame_)
+        renderer_->buildBaseNextFrame(same);
+    else if (base > 0 && base <= same)
+        renderer_->reuseBaseNextFrame(now.areaFrom(base, *frameBefore_, *renderer_));
+    leadingSame_ = same;
 }
 
 void Director::drawRunningScene(Renderer& renderer)

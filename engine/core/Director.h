@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -138,6 +139,8 @@ private:
     void swapToNextScene();
     void takeDownScenes();
     void drawFrame();
+    /// Tells a renderer that keeps a frame base how to draw `now` (make a base, redraw from it).
+    void chooseBaseUse(const FrameRecord& now);
 
     Size frameSize_{640.f, 960.f};
     Size designSize_{640.f, 960.f};
@@ -158,6 +161,7 @@ private:
     unsigned totalFrames_ = 0;
     unsigned framesDrawn_ = 0;
     bool redrawNeeded_ = true;
+    std::size_t leadingSame_ = 0; // leading commands the last drawn frame shared with the one before
 
     RefPtr<Scene> running_;
     RefPtr<Scene> nextScene_;

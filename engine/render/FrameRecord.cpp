@@ -1,5 +1,7 @@
 #include "engine/render/FrameRecord.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zen {
@@ -104,6 +106,81 @@ bool FrameRecord::sameDrawingAs(const FrameRecord& other) const
         if (!sameVertex(vertices_[i], other.vertices_[i]))
             return false;
     return true;
+}
+
+bool FrameRecord::sameCommand(const Command& a, const FrameRecord& other, const Command& b) const
+{
+    if (a.kind != b.kind || a.blend != b.blend || a.count != b.count)
+        return false;
+    if ((a.kind == Command::Kind::Quad || a.kind == Command::Kind::Fan) && !sameTexture(a.texture, b.texture))
+        return false;
+    if (a.kind == Command::Kind::PushClip && a.clip != b.clip)
+        return false;
+    for (std::size_t i = 0; i < a.count; ++i)
+        if (!sameVertex(vertices_[a.first + i], other.vertices_[b.first + i]))
+            return false;
+    return true;
+}
+
+namespace {
+
+// The smallest box holding every point added (frame pixels).
+struct PixelBox {
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    bool empty = true;
+    void add(const Vec2& p)
+    {
+        if (empty) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            empty = false;
+            return;
+        }
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+};
+
+} // namespace
+
+std::size_t FrameRecord::leadingSameCommands(const FrameRecord& before) const
+{
+    if (clearColor_ != before.clearColor_)
+        return 0;
+    const std::size_t n = std::min(commands_.size(), before.commands_.size());
+    std::size_t i = 0;
+    while (i < n && sameCommand(commands_[i], before, before.commands_[i]))
+        ++i;
+    return i;
+}
+
+Renderer::PixelClip FrameRecord::areaFrom(std::size_t first, const FrameRecord& before, const Renderer& target) const
+{
+    PixelBox box;
+    for (const FrameRecord* record : {this, &before}) {
+        for (std::size_t i = first; i < record->commands_.size(); ++i) {
+            const Command& c = record->commands_[i];
+            if (c.kind == Command::Kind::PushClip) {
+                box.add(target.designToPixel(c.clip.origin));
+                box.add(target.designToPixel(Vec2{c.clip.getMaxX(), c.clip.getMaxY()}));
+                continue;
+            }
+            for (std::size_t v = 0; v < c.count; ++v)
+                box.add(target.designToPixel(record->vertices_[c.first + v].pos));
+        }
+    }
+    if (box.empty)
+        return PixelClip{};
+    // A pixel to spare on each side: filtering and rounding may reach just past a shape's corners.
+    const int w = target.getFrameWidth(), h = target.getFrameHeight();
+    const auto edge = [](float v, int limit) {
+        return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(limit)));
+    };
+    const int x0 = edge(std::floor(box.x0) - 1.f, w), y0 = edge(std::floor(box.y0) - 1.f, h);
+    const int x1 = edge(std::ceil(box.x1) + 1.f, w), y1 = edge(std::ceil(box.y1) + 1.f, h);
+    return PixelClip{x0, y0, x1 - x0, y1 - y0};
 }
 
 void FrameRecord::replayInto(Renderer& target) const

@@ -32,6 +32,13 @@ public:
 
     /// True when `other` holds exactly the same drawing.
     bool sameDrawingAs(const FrameRecord& other) const;
+    /// How many commands this frame begins with that are exactly those `before` begins with; 0
+    /// when the clear colours differ (the clear comes before every command).
+    std::size_t leadingSameCommands(const FrameRecord& before) const;
+    /// The pixels of `target` (its size and design transform) that the commands from index `first`
+    /// on may touch, in this frame or in `before`: their bounds (a clip's whole rectangle), a pixel
+    /// to spare on each side, cut to the target.
+    PixelClip areaFrom(std::size_t first, const FrameRecord& before, const Renderer& target) const;
     /// Draws the recorded frame into `target`: beginFrame, every command in order, endFrame (the
     /// target clears with its own clear colour, which the record took from it). Texture pixels are read from where they were when recorded, so
     /// replay before anything they belong to may go away.
@@ -52,6 +59,7 @@ private:
     };
     static bool sameTexture(const TextureView& a, const TextureView& b);
     static bool sameVertex(const Vertex& a, const Vertex& b);
+    bool sameCommand(const Command& a, const FrameRecord& other, const Command& b) const;
 
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;

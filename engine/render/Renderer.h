@@ -14,6 +14,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zen {
@@ -144,6 +145,31 @@ public:
     /// director then draws a frame only when it differs from the one before. False by default.
     virtual bool keepsUndrawnFrame() const { return false; }
 
+    /// A rectangle of target pixels: x right, y down from the top row.
+    struct PixelClip {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    /// True when the backend can keep a base: the picture of a frame's first commands (its clear
+    /// included), from which a later frame that begins with the same commands is redrawn in part.
+    /// The director steers it frame by frame (buildBaseNextFrame, reuseBaseNextFrame). False by default.
+    virtual bool keepsFrameBase() const { return false; }
+    /// Commands in the kept base; 0 when there is none.
+    std::size_t baseCommands() const { return baseCommands_; }
+    /// The next frame also keeps the picture of its first `commands` commands as the new base.
+    void buildBaseNextFrame(std::size_t commands)
+    {
+        nextFrame_ = NextFrame::BuildBase;
+        nextBaseCommands_ = commands;
+    }
+    /// The next frame begins with the base's commands, and the rest of it and of the frame before
+    /// touch no pixel outside `area`: the backend puts back `area` from the base, leaves out the
+    /// base's commands and draws the rest over it.
+    void reuseBaseNextFrame(const PixelClip& area)
+    {
+        nextFrame_ = NextFrame::ReuseBase;
+        reuseArea_ = area;
+    }
+
     /// Drops whatever this backend made from texture `id` (its pixels are going away).
     virtual void forgetTexture(uint64_t id) { (void)id; }
     /// Tells every live renderer that texture `id` is gone (texture objects call it when destroyed).
@@ -152,10 +178,21 @@ public:
     static uint64_t newTextureId();
 
 protected:
-    /// A clip in target pixels: x right, y down from the top row.
-    struct PixelClip {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
+    /// What the director asked of the frame now beginning; backends call it once in beginFrame.
+    enum class NextFrame { Whole, BuildBase, ReuseBase };
+    NextFrame takeNextFrame()
+    {
+        const NextFrame n = nextFrame_;
+        nextFrame_ = NextFrame::Whole;
+        return n;
+    }
+    /// Commands of the base asked for by buildBaseNextFrame.
+    std::size_t nextBaseCommands() const { return nextBaseCommands_; }
+    /// The area given to reuseBaseNextFrame.
+    const PixelClip& reuseArea() const { return reuseArea_; }
+    /// Records how many commands the kept base holds (0: none kept).
+    void setBaseCommands(std::size_t n) { baseCommands_ = n; }
+
     /// `worldRect` (design units, world space) in target pixels, rounded to the nearest pixel edge
     /// as every backend rounds its clips (so they all clip the same rows and columns), and cut to
     /// `outer` when one is given. Never negative in size.
@@ -167,6 +204,12 @@ protected:
     float scaleY_ = 1.f;
     Vec2 offset_;
     Color4B clearColor_{0, 0, 0, 255};
+
+private:
+    NextFrame nextFrame_ = NextFrame::Whole;
+    std::size_t nextBaseCommands_ = 0;
+    std::size_t baseCommands_ = 0;
+    PixelClip reuseArea_;
 };
 
 } // namespace zen

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/SdlSupport.h"
 
 #include <SDL.h>
 
@@ -115,10 +116,29 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         log("Cannot create a renderer for the window: %s.", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0) {
+        // A GL driver that draws with the CPU redraws and then copies the whole window each frame;
+        // SDL's own rasteriser draws into the window's picture, which keeps what is not redrawn.
+        SDL_RenderFlush(r->renderer_);
+        const std::string gl = sdl::currentGlRenderer();
+        if (sdl::isSoftwareRasteriser(gl.c_str())) {
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+            if (auto s = createForWindowSurface(window)) {
+                log("The window's GL driver draws in software (%s): drawing into the window's picture.", gl.c_str());
+                return s;
+            }
+            r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+            if (!r->renderer_) {
+                log("Cannot create a renderer for the window: %s.", SDL_GetError());
+                return nullptr;
+            }
+        }
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r->renderer_, &w, &h);
     r->Renderer::setFrameSize(w, h);
-    SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         r->maxTextureWidth_ = info.max_texture_width;
         r->maxTextureHeight_ = info.max_texture_height;
@@ -142,10 +162,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 SdlRenderer::~SdlRenderer()
 {
+    dropBase();
     destroyTextures();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
-    if (surface_)
+    if (surface_ && !surfaceWindow_)
         SDL_FreeSurface(surface_);
 }
 
@@ -175,30 +196,61 @@ void SdlRenderer::setFrameSize(int width, int height)
 {
     bool same = width == frameWidth_ && height == frameHeight_;
     Renderer::setFrameSize(width, height);
+    if (surfaceWindow_) {
+        // SDL makes the window a new picture when its size changed; the old one goes with the
+        // next SDL_GetWindowSurface, so the software renderer must move to the new one.
+        if (surface_ && surface_->w == width && surface_->h == height)
+            return;
+        SDL_Surface* picture = SDL_GetWindowSurface(surfaceWindow_);
+        if (!picture) {
+            log("Cannot get the window's picture: %s.", SDL_GetError());
+            return;
+        }
+        if (picture != surface_)
+            useSurface(picture);
+        return;
+    }
     if (renderer_ && !surface_)
         return; // a window: its renderer follows the window by itself
     if (same && surface_)
         return;
-    // Off-screen: a new target surface and a software renderer drawing into it. SDL textures
-    // belong to their renderer, so the copies are made again on next use.
+    // Off-screen: a new target surface and a software renderer drawing into it.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    if (!picture) {
+        log("Cannot create an off-screen picture of %d x %d pixels: %s.", width, height, SDL_GetError());
+        useSurface(nullptr);
+        return;
+    }
+    if (useSurface(picture)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+bool SdlRenderer::useSurface(SDL_Surface* surface)
+{
+    // SDL textures belong to their renderer, so the copies are made again on next use.
     flush();
+    dropBase();
+    baseFailed_ = false;
     destroyTextures();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
-    if (surface_)
+    if (surface_ && !surfaceWindow_)
         SDL_FreeSurface(surface_);
     renderer_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface_) {
-        log("Cannot create an off-screen picture of %d x %d pixels: %s.", width, height, SDL_GetError());
-        return;
-    }
+    surface_ = surface;
+    if (!surface_)
+        return false;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         log("Cannot create the software renderer: %s.", SDL_GetError());
-        SDL_FreeSurface(surface_);
+        if (!surfaceWindow_)
+            SDL_FreeSurface(surface_);
         surface_ = nullptr;
-        return;
+        return false;
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -206,9 +258,38 @@ void SdlRenderer::setFrameSize(int width, int height)
         maxTextureHeight_ = info.max_texture_height;
     }
     customBlend_ = probeCustomBlend();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderFlush(renderer_);
+    return true;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowSurface(SDL_Window* window)
+{
+    if (!window) {
+        log("Cannot make a renderer without a window.");
+        return nullptr;
+    }
+    // SDL may back a window's picture with a GL texture; the picture is wanted here exactly
+    // where GL would draw in software, so it stays a plain picture (unless the user says otherwise).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surfaceWindow_ = window;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    r->setFrameSize(w, h);
+    if (!r->renderer_)
+        return nullptr;
+    return r;
+}
+
+void SdlRenderer::outputSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (surfaceWindow_)
+        SDL_GetWindowSizeInPixels(surfaceWindow_, &width, &height);
+    else if (surface_) {
+        width = surface_->w;
+        height = surface_->h;
+    } else if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
 }
 
 void SdlRenderer::forgetTexture(uint64_t id)
@@ -223,10 +304,39 @@ void SdlRenderer::forgetTexture(uint64_t id)
     textures_.erase(it);
 }
 
+bool SdlRenderer::ensureBase()
+{
+    if (baseFailed_ || !surface_)
+        return false;
+    int w = 0, h = 0;
+    if (base_ && SDL_QueryTexture(base_, nullptr, nullptr, &w, &h) == 0 && w == surface_->w && h == surface_->h)
+        return true;
+    dropBase();
+    // The target's own format, so that drawing into the base gives the pixels drawing into the
+    // target gives, and putting it back is a plain copy.
+    base_ = SDL_CreateTexture(renderer_, surface_->format->format, SDL_TEXTUREACCESS_TARGET, surface_->w, surface_->h);
+    if (!base_) {
+        log("Cannot keep a picture of the frame's base: %s.", SDL_GetError());
+        baseFailed_ = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+void SdlRenderer::dropBase()
+{
+    if (base_)
+        SDL_DestroyTexture(base_);
+    base_ = nullptr;
+    setBaseCommands(0);
+}
+
 void SdlRenderer::beginFrame()
 {
     if (!renderer_)
         return;
+    const NextFrame asked = takeNextFrame();
     batchTexture_ = nullptr;
     batchBlend_ = -1;
     batch_->vertices.clear();
@@ -234,9 +344,61 @@ void SdlRenderer::beginFrame()
     clips_.clear();
     clipEmpty_ = false;
     submissions_ = 0;
+    command_ = 0;
+    frameBase_ = 0;
+    frameMode_ = NextFrame::Whole;
+    drawnWhole_ = true;
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The clear waits for the first drawing: a full-screen opaque backdrop makes it needless.
     clearPending_ = true;
+    if (asked == NextFrame::ReuseBase && base_ && baseCommands() > 0) {
+        // Only the area where the rest of this frame or of the last one draws is put back; drawn
+        // whole, unclipped, the rest touches nothing outside it, so every pixel comes out as in a
+        // whole redraw (a clip would not do: SDL's scaler samples a clipped picture differently).
+        const PixelClip& a = reuseArea();
+        const int x0 = std::clamp(a.x, 0, frameWidth_), y0 = std::clamp(a.y, 0, frameHeight_);
+        const int x1 = std::clamp(a.x + a.w, x0, frameWidth_), y1 = std::clamp(a.y + a.h, y0, frameHeight_);
+        drawnArea_ = PixelClip{x0, y0, x1 - x0, y1 - y0};
+        if (drawnArea_.w > 0 && drawnArea_.h > 0) {
+            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopy(renderer_, base_, &r, &r);
+        }
+        frameMode_ = NextFrame::ReuseBase;
+        frameBase_ = baseCommands();
+        drawnWhole_ = false;
+        clearPending_ = false; // the base holds the clear
+        ++partFrames_;
+        return;
+    }
+    if (asked == NextFrame::BuildBase && nextBaseCommands() > 0 && ensureBase()) {
+        setBaseCommands(0); // until finished
+        frameMode_ = NextFrame::BuildBase;
+        frameBase_ = nextBaseCommands();
+        SDL_SetRenderTarget(renderer_, base_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    setBaseCommands(0); // a whole frame leaves no base that the director could count on
+}
+
+bool SdlRenderer::inBase()
+{
+    const std::size_t i = command_++;
+    if (frameMode_ == NextFrame::BuildBase && i == frameBase_)
+        finishBase();
+    return frameMode_ == NextFrame::ReuseBase && i < frameBase_;
+}
+
+void SdlRenderer::finishBase()
+{
+    clearIfPending();
+    flush();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, base_, nullptr, nullptr);
+    applyClip(); // the clip in force goes on for the commands after the base
+    setBaseCommands(frameBase_);
+    frameMode_ = NextFrame::Whole;
 }
 
 void SdlRenderer::clearIfPending()
@@ -253,11 +415,22 @@ void SdlRenderer::endFrame()
 {
     if (!renderer_)
         return;
+    if (frameMode_ == NextFrame::BuildBase)
+        finishBase(); // the base is the whole frame
     clearIfPending();
     flush();
     submissionsLast_ = submissions_;
     if (surface_) {
         SDL_RenderFlush(renderer_);
+        captureRequested_ = false; // the picture itself is what a capture reads
+        if (surfaceWindow_) {
+            // The window's picture keeps what was drawn: only the part redrawn goes to the screen.
+            const SDL_Rect r{drawnArea_.x, drawnArea_.y, drawnArea_.w, drawnArea_.h};
+            if (drawnWhole_)
+                SDL_UpdateWindowSurface(surfaceWindow_);
+            else if (r.w > 0 && r.h > 0)
+                SDL_UpdateWindowSurfaceRects(surfaceWindow_, &r, 1);
+        }
         return;
     }
     if (captureRequested_) {
@@ -282,12 +455,11 @@ bool SdlRenderer::readPixels(Image& out)
         SDL_RenderFlush(renderer_);
         out.reset(surface_->w, surface_->h);
         SDL_LockSurface(surface_);
-        for (int y = 0; y < surface_->h; ++y)
-            std::memcpy(out.data() + static_cast<std::size_t>(y) * surface_->w * 4,
-                        static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch,
-                        static_cast<std::size_t>(surface_->w) * 4);
+        // A window's picture has the display's format; pictures are RGBA.
+        const bool ok = SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels,
+                                          surface_->pitch, SDL_PIXELFORMAT_RGBA32, out.data(), surface_->w * 4) == 0;
         SDL_UnlockSurface(surface_);
-        return true;
+        return ok;
     }
     if (captured_) {
         out = *captured_;
@@ -452,7 +624,7 @@ void SdlRenderer::appendQuad(const Quad& q)
 
 void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const BlendFunc& blend)
 {
-    if (!renderer_ || clipEmpty_)
+    if (!renderer_ || inBase() || clipEmpty_)
         return;
     TextureEntry* entry = nullptr;
     SDL_Texture* tex = textureFor(texture, &entry);
@@ -473,7 +645,7 @@ void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const B
 void SdlRenderer::drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr, const Color4B& color,
                                 const BlendFunc& blend)
 {
-    if (!renderer_ || clipEmpty_)
+    if (!renderer_ || inBase() || clipEmpty_)
         return;
     clearIfPending();
     batchFor(nullptr, blendModeFor(blend));
@@ -487,7 +659,7 @@ void SdlRenderer::drawSolidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, 
 
 void SdlRenderer::drawTriangleFan(const TextureView& texture, const Vertex* vertices, int count, const BlendFunc& blend)
 {
-    if (!renderer_ || clipEmpty_ || !vertices || count < 3)
+    if (!renderer_ || inBase() || clipEmpty_ || !vertices || count < 3)
         return;
     clearIfPending();
     SDL_Texture* tex = textureFor(texture);
@@ -513,6 +685,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect)
 {
     if (!renderer_)
         return;
+    inBase(); // a clip of the base's still holds for what follows it
     clearIfPending();
     flush();
     clips_.push_back(clipInPixels(worldRect, clips_.empty() ? nullptr : &clips_.back()));
@@ -521,7 +694,10 @@ void SdlRenderer::pushClipRect(const Rect& worldRect)
 
 void SdlRenderer::popClipRect()
 {
-    if (!renderer_ || clips_.empty())
+    if (!renderer_)
+        return;
+    inBase();
+    if (clips_.empty())
         return;
     flush();
     clips_.pop_back();

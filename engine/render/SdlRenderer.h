@@ -27,6 +27,10 @@ public:
     /// A renderer for `window` (which the caller keeps), hardware-accelerated when possible,
     /// synchronised to the display's refresh when `vsync`. Null (logged) on failure.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    /// A renderer drawing with SDL's software rasteriser straight into `window`'s own picture
+    /// (which the caller keeps), which stays as drawn between frames; a frame sends the window only
+    /// the part it redrew. Null (logged) on failure.
+    static std::unique_ptr<SdlRenderer> createForWindowSurface(SDL_Window* window);
     /// A renderer drawing into a software surface of `width` × `height` pixels. Null (logged) on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     ~SdlRenderer() override;
@@ -41,15 +45,23 @@ public:
     void pushClipRect(const Rect& worldRect) override;
     void popClipRect() override;
     /// Window: records the drawable size. Off-screen: replaces the target picture (cleared to black).
+    /// Window picture: takes the window's picture anew when its size changed.
     void setFrameSize(int width, int height) override;
     void forgetTexture(uint64_t id) override;
 
     /// The window keeps what was presented last and the off-screen surface what was drawn last; a
     /// capture waiting for the next frame wants that frame drawn.
     bool keepsUndrawnFrame() const override { return !captureRequested_; }
+    /// Off-screen and in the window's picture: the base is a picture of the target's format, and a
+    /// frame redrawn from it sends the window only the part it put back.
+    bool keepsFrameBase() const override { return surface_ != nullptr; }
 
     /// True when drawing into an off-screen surface.
-    bool isOffscreen() const { return surface_ != nullptr; }
+    bool isOffscreen() const { return surface_ != nullptr && !surfaceWindow_; }
+    /// True when drawing into a window's own picture with the software rasteriser.
+    bool drawsIntoWindowSurface() const { return surfaceWindow_ != nullptr; }
+    /// The size in pixels of what this renderer draws into, as the window or surface is now.
+    void outputSize(int& width, int& height) const;
     /// True when the backend accepts custom blend modes (else built-in modes stand in).
     bool supportsCustomBlend() const { return customBlend_; }
     /// Window: the next endFrame keeps a copy of the frame before presenting it.
@@ -59,6 +71,8 @@ public:
     bool readPixels(Image& out);
     /// Writes readPixels' picture as a PNG file. False (logged) on failure.
     bool savePng(const std::string& path);
+    /// Frames so far that were redrawn from the base in part only.
+    std::size_t framesDrawnFromBase() const { return partFrames_; }
     /// Geometry submissions sent to SDL during the last frame (after batching).
     std::size_t submissionsLastFrame() const { return submissionsLast_; }
     /// Textures this renderer holds copies of.
@@ -86,6 +100,15 @@ private:
     bool coversFrame(const Quad& quad) const;
     /// Clears the target if the frame's clear is still to be done.
     void clearIfPending();
+    /// Makes base_ the target's size and format; false (logged once) when it cannot be made.
+    bool ensureBase();
+    /// Counts a command; true when it is one of the base's and not drawn again this frame.
+    bool inBase();
+    /// The base is drawn: keeps it and goes on drawing into the target, starting from a copy of it.
+    void finishBase();
+    void dropBase();
+    /// Draws into `surface` (null: nothing) with a new software renderer; false (logged) on failure.
+    bool useSurface(SDL_Surface* surface);
     void batchFor(SDL_Texture* texture, int blendMode);
     void appendQuad(const Quad& q);
     void flush();
@@ -93,7 +116,15 @@ private:
     void destroyTextures();
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // off-screen target, else null
+    SDL_Surface* surface_ = nullptr;         // off-screen target or the window's picture, else null
+    SDL_Window* surfaceWindow_ = nullptr;    // the window whose picture surface_ is (SDL owns it)
+    PixelClip drawnArea_;                    // the part this frame put back from the base
+    bool drawnWhole_ = true;                 // this frame drew everything
+    SDL_Texture* base_ = nullptr;            // the picture of a frame's first commands, clear included
+    NextFrame frameMode_ = NextFrame::Whole; // what this frame still does with the base
+    std::size_t command_ = 0;                // commands of this frame so far
+    std::size_t frameBase_ = 0;              // commands of the base this frame builds or reuses
+    bool baseFailed_ = false;                // the base could not be made: frames are drawn whole
     bool customBlend_ = false;
     bool captureRequested_ = false;
     bool clearPending_ = false; // beginFrame's clear, put off until the first drawing needs it
@@ -109,6 +140,7 @@ private:
     std::vector<PixelClip> clips_;
     bool clipEmpty_ = false;
     std::size_t submissions_ = 0, submissionsLast_ = 0;
+    std::size_t partFrames_ = 0;
     QuadPieces pieces_;
 };
 

@@ -2,6 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#include <cstring>
+
+#include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -27,6 +30,28 @@ bool initFontLibrary()
             log("SDL2_ttf cannot start: %s.", TTF_GetError());
     }
     return state > 0;
+}
+
+bool isSoftwareRasteriser(const char* glRenderer)
+{
+    if (!glRenderer)
+        return false;
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (std::strstr(glRenderer, name))
+            return true;
+    return false;
+}
+
+const char* currentGlRenderer()
+{
+    if (!SDL_GL_GetCurrentContext())
+        return "";
+    // Through SDL, so that this code needs no GL library of its own.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 } // namespace zen::sdl

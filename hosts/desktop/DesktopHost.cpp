@@ -124,10 +124,20 @@ bool DesktopHost::start()
         DesktopWindow::setIcon(window_, files.getAssetRoot() + "/" + DesktopWindow::kIconAsset);
 #if defined(ZR_HAVE_GL_RENDERER)
         if (wantGl && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) {
-            if (auto g = GlWindowRenderer::create(window_, args_.vsync() && !args_.unpaced())) {
+            auto g = GlWindowRenderer::create(window_, args_.vsync() && !args_.unpaced());
+            if (g && !args_.has("renderer") && g->drawsInSoftware()) {
+                // With no GPU, SDL's rasteriser redrawing only what changed costs far less.
+                log("The GL driver draws in software (%s): drawing with the SDL renderer.", g->rendererText());
+                g.reset();
+                if (auto s = SdlRenderer::createForWindowSurface(window_)) {
+                    sdl_ = s.get();
+                    renderer_ = std::move(s);
+                }
+            }
+            if (g) {
                 gl_ = g.get();
                 renderer_ = std::move(g);
-            } else {
+            } else if (!renderer_) {
                 log("Drawing with the SDL renderer instead of GL.");
             }
         }
@@ -159,7 +169,7 @@ void DesktopHost::updateFrameSize()
         gl_->drawableSize(w, h);
 #endif
     if (sdl_)
-        SDL_GetRendererOutputSize(sdl_->sdlRenderer(), &w, &h);
+        sdl_->outputSize(w, h);
     if (w <= 0 || h <= 0)
         return;
     Director::getInstance()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));

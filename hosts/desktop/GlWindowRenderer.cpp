@@ -3,6 +3,7 @@
 #if defined(ZR_HAVE_GL_RENDERER)
 
 #include "engine/base/Log.h"
+#include "engine/render/SdlSupport.h"
 
 #include <GLES2/gl2.h>
 
@@ -102,6 +103,17 @@ void GlWindowRenderer::drawableSize(int& width, int& height) const
 const char* GlWindowRenderer::versionText() const
 {
     return reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
+
+const char* GlWindowRenderer::rendererText() const
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return text ? text : "";
+}
+
+bool GlWindowRenderer::drawsInSoftware() const
+{
+    return sdl::isSoftwareRasteriser(rendererText());
 }
 
 } // namespace zen

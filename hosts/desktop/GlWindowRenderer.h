@@ -28,6 +28,10 @@ public:
     void drawableSize(int& width, int& height) const;
     /// What the context is ("OpenGL ES 3.2 Mesa …"), for the log.
     const char* versionText() const;
+    /// What draws ("llvmpipe (LLVM 15.0.6, 256 bits)", a GPU's name), for the log.
+    const char* rendererText() const;
+    /// True when the context draws with one of Mesa's software rasterisers (no GPU behind it).
+    bool drawsInSoftware() const;
     /// The window goes on showing the last frame swapped in, so an unchanged frame need not be
     /// drawn (a screenshot draws its own frame).
     bool keepsUndrawnFrame() const override { return true; }

@@ -3,8 +3,11 @@
 #include "tests/support/DirectorFixture.h"
 
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/LayerColor.h"
@@ -192,6 +195,148 @@ TEST_F(RedrawTest, AnOffscreenPictureAndItsScreenshotStayRightOverSkippedFrames)
     ASSERT_TRUE(offscreen->readPixels(shot));
     EXPECT_EQ(shot.pixel(50, 50), (Color4B{0, 0, 255, 255}));
     director()->setRenderer(&renderer);
+}
+
+// ---- redrawing part of a kept frame ------------------------------------------------------------
+
+// A picture whose every texel differs, so that a sampling or rounding slip shows.
+Image partRedrawGradient()
+{
+    Image img(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            img.setPixel(x, y, Color4B{static_cast<uint8_t>(x * 32), static_cast<uint8_t>(y * 32), 90, 255});
+    return img;
+}
+
+// A backdrop, a still see-through layer, a small see-through sprite on a fractional path and a
+// turning, fading picture, on an off-screen renderer whose surface keeps its frames.
+class PartRedrawTest : public zrtest::DirectorTest {
+protected:
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        kept = SdlRenderer::createOffscreen(100, 100);
+        whole = SdlRenderer::createOffscreen(100, 100);
+        ASSERT_TRUE(kept && whole);
+        director()->setFrameSize(Size{100.f, 100.f});
+        director()->setDesignResolutionSize(100.f, 100.f, ResolutionPolicy::FixedWidth);
+        director()->setRenderer(kept.get());
+        whole->setDesignTransform(kept->getScaleX(), kept->getScaleY(), kept->getOffset());
+        scene = Scene::create();
+        gradient = Texture2D::createWithImage(partRedrawGradient());
+        dot = Texture2D::createWithImage(Image(4, 4, Color4B{255, 0, 0, 200}));
+        backdrop = Sprite::createWithTexture(gradient.get());
+        mover = Sprite::createWithTexture(dot.get());
+        spinner = Sprite::createWithTexture(gradient.get());
+        RefPtr<LayerColor> veil = LayerColor::create(Color4B{0, 255, 0, 128}, 30.f, 30.f);
+        ASSERT_TRUE(scene && backdrop && mover && spinner && veil);
+        backdrop->setPosition(50.f, 50.f);
+        backdrop->setScale(12.5f);
+        veil->setPosition(60.f, 60.f);
+        mover->setPosition(20.3f, 20.7f);
+        spinner->setPosition(70.f, 25.f);
+        spinner->setScale(2.f);
+        scene->addChild(backdrop.get());
+        scene->addChild(veil.get(), 1);
+        scene->addChild(mover.get(), 2);
+        scene->addChild(spinner.get(), 3);
+        director()->runWithScene(scene.get());
+        step(1);
+    }
+    void TearDown() override
+    {
+        director()->setRenderer(nullptr);
+        DirectorTest::TearDown();
+    }
+    // The running scene drawn whole into a fresh frame.
+    Image drawnWhole()
+    {
+        whole->beginFrame();
+        director()->drawRunningScene(*whole);
+        whole->endFrame();
+        Image img;
+        EXPECT_TRUE(whole->readPixels(img));
+        return img;
+    }
+    // The first pixel where the kept frame and a whole redraw differ, or "" when none does.
+    std::string partRedrawMismatch()
+    {
+        Image part, full = drawnWhole();
+        EXPECT_TRUE(kept->readPixels(part));
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (part.pixel(x, y) != full.pixel(x, y))
+                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return "";
+    }
+
+    std::unique_ptr<SdlRenderer> kept, whole;
+    RefPtr<Scene> scene;
+    RefPtr<Texture2D> gradient, dot;
+    RefPtr<Sprite> backdrop, mover, spinner;
+};
+
+TEST_F(PartRedrawTest, FramesRedrawnFromTheBaseMatchWholeRedrawsPixelForPixel)
+{
+    mover->runAction(MoveBy::create(0.5f, Vec2{23.4f, 11.1f}));
+    spinner->runAction(Spawn::create(RotateBy::create(0.6f, 97.f), FadeTo::create(0.6f, 40)));
+    for (int frame = 0; frame < 45; ++frame) {
+        step(1);
+        ASSERT_EQ(partRedrawMismatch(), "") << "frame " << frame;
+    }
+    // The backdrop and the veil stay (and, once it stops, the mover): after a frame to see that
+    // and one to draw the base, frames are put back from it.
+    EXPECT_GE(kept->baseCommands(), 2u);
+    EXPECT_GE(kept->framesDrawnFromBase(), 30u);
+}
+
+TEST_F(PartRedrawTest, AChangeInTheBaseIsDrawnAndANewBaseMadeOnceItHolds)
+{
+    mover->runAction(MoveBy::create(2.f, Vec2{40.f, 40.f}));
+    step(5);
+    ASSERT_EQ(kept->baseCommands(), 2u);
+    // The veil fades: the base is no longer what frames begin with.
+    auto veil = scene->getChildren()[1];
+    veil->runAction(FadeTo::create(0.2f, 10));
+    for (int frame = 0; frame < 12; ++frame) {
+        step(1);
+        ASSERT_EQ(partRedrawMismatch(), "") << "frame " << frame;
+        EXPECT_LE(kept->baseCommands(), 1u) << "frame " << frame << ": a base with the fading veil in it";
+    }
+    step(3);
+    EXPECT_EQ(kept->baseCommands(), 2u) << "the veil still again";
+    EXPECT_EQ(partRedrawMismatch(), "");
+}
+
+TEST_F(PartRedrawTest, EveryKindOfChangeComesOutAsAWholeRedraw)
+{
+    mover->runAction(MoveBy::create(5.f, Vec2{40.f, 40.f}));
+    step(5);
+    ASSERT_GT(kept->baseCommands(), 0u);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a new node on top", [this] { scene->addChild(Sprite::createWithTexture(dot.get()), 4); }},
+        {"a node gone", [this] { spinner->setVisible(false); }},
+        {"a node under the base's", [this] { backdrop->addChild(Sprite::createWithTexture(dot.get()), -1); }},
+        {"the backdrop moved", [this] { backdrop->setPosition(51.f, 50.f); }},
+        {"a new clear colour",
+         [this] {
+             kept->setClearColor(Color4B{9, 9, 9, 255});
+             whole->setClearColor(Color4B{9, 9, 9, 255});
+         }},
+        {"a new geometry",
+         [this] {
+             director()->setFrameSize(Size{100.f, 100.f});
+         }},
+        {"a redraw asked for", [this] { director()->setNeedsRedraw(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        change();
+        for (int frame = 0; frame < 4; ++frame) {
+            step(1);
+            EXPECT_EQ(partRedrawMismatch(), "") << name << ", frame " << frame;
+        }
+    }
 }
 
 } // namespace

@@ -161,4 +161,84 @@ TEST(FrameRecord, SwappingKeepsBothFrames)
     EXPECT_EQ(b.commandCount(), 5u);
 }
 
+// ---- what two frames share ------------------------------------------------------------------
+
+// The sample's first two commands with the quad at `x`, then a solid square of colour alpha `a`.
+void drawSharedSample(Renderer& r, float x, uint8_t a = 4)
+{
+    r.pushClipRect(Rect{0.f, 0.f, 100.f, 50.f});
+    r.drawQuad(textureView(7), quadAt(x), BlendFunc::normal());
+    r.popClipRect();
+    r.drawSolidQuad({0.f, 0.f}, {4.f, 0.f}, {0.f, 4.f}, {4.f, 4.f}, Color4B{1, 2, 3, a}, BlendFunc::additive());
+}
+
+struct SharedCase {
+    const char* name;
+    std::function<void(Renderer&)> second;
+    std::size_t leading;      // commands both frames begin with
+    std::size_t from;         // first command of the area asked for
+    Renderer::PixelClip area; // on a 100 × 100 target, design units 1:1, rows from the top
+};
+
+TEST(FrameRecordShared, LeadingCommandsAndTheAreaTheRestTouchesInEitherFrame)
+{
+    // The quad spans x 10..18 (or 30..38), y 0..8, which are rows 92..100; the square x 0..4, rows
+    // 96..100; the clip rows 50..100. Areas are a pixel wider on each side, cut to the target.
+    const std::vector<SharedCase> cases = {
+        {"the same drawing", [](Renderer& r) { drawSharedSample(r, 10.f); }, 4, 3, {0, 95, 5, 5}},
+        {"the last command changed", [](Renderer& r) { drawSharedSample(r, 10.f, 99); }, 3, 3, {0, 95, 5, 5}},
+        {"the quad moved", [](Renderer& r) { drawSharedSample(r, 30.f); }, 1, 1, {0, 91, 39, 9}},
+        {"the clip moved",
+         [](Renderer& r) {
+             r.pushClipRect(Rect{0.f, 0.f, 100.f, 60.f});
+             r.drawQuad(textureView(7), quadAt(10.f), BlendFunc::normal());
+             r.popClipRect();
+         },
+         0,
+         0,
+         {0, 39, 100, 61}},
+        {"a picture's pixels changed",
+         [](Renderer& r) {
+             r.pushClipRect(Rect{0.f, 0.f, 100.f, 50.f});
+             TextureView newer = textureView(7);
+             newer.version = 4;
+             r.drawQuad(newer, quadAt(10.f), BlendFunc::normal());
+         },
+         1,
+         1,
+         {0, 91, 19, 9}},
+        {"one command more at the end",
+         [](Renderer& r) {
+             drawSharedSample(r, 10.f);
+             r.drawSolidQuad({50.f, 50.f}, {60.f, 50.f}, {50.f, 60.f}, {60.f, 60.f}, Color4B{1, 2, 3, 4});
+         },
+         4,
+         4,
+         {49, 39, 12, 12}},
+        {"another clear colour",
+         [](Renderer& r) {
+             r.setClearColor(Color4B{0, 0, 9, 255});
+             drawSharedSample(r, 10.f);
+         },
+         0,
+         3,
+         {0, 95, 5, 5}},
+    };
+    RecordingRenderer target;
+    target.setFrameSize(100, 100);
+    for (const SharedCase& c : cases) {
+        FrameRecord before, now;
+        before.beginFrame();
+        drawSharedSample(before, 10.f);
+        now.beginFrame();
+        c.second(now);
+        EXPECT_EQ(now.leadingSameCommands(before), c.leading) << c.name;
+        const Renderer::PixelClip area = now.areaFrom(c.from, before, target);
+        EXPECT_EQ(area.x, c.area.x) << c.name;
+        EXPECT_EQ(area.y, c.area.y) << c.name;
+        EXPECT_EQ(area.w, c.area.w) << c.name;
+        EXPECT_EQ(area.h, c.area.h) << c.name;
+    }
+}
+
 } // namespace

@@ -435,3 +435,58 @@ TEST_F(OffscreenTest, AnOpaquePictureDrawsTheSameWithOrWithoutBlending)
     for (int x : {4, 20, 36, 52})
         EXPECT_TRUE(near(copied.pixel(x, 32), blended.pixel(x, 32), 3)) << "column " << x;
 }
+
+TEST(SdlWindowSurfaceRenderer, RedrawsTheWindowsPictureFromItsBaseAndFollowsItsSize)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 40, 30, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window: " << SDL_GetError();
+    }
+    {
+        auto r = SdlRenderer::createForWindowSurface(window);
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->drawsIntoWindowSurface());
+        EXPECT_FALSE(r->isOffscreen());
+        EXPECT_TRUE(r->keepsFrameBase());
+        EXPECT_EQ(r->getFrameWidth(), 40);
+        // A red base, then a blue square on the left.
+        r->buildBaseNextFrame(1);
+        r->beginFrame();
+        r->drawSolidQuad({0, 0}, {40, 0}, {0, 30}, {40, 30}, kRed);
+        r->drawSolidQuad({0, 0}, {10, 0}, {0, 10}, {10, 10}, kBlue);
+        r->endFrame();
+        EXPECT_EQ(r->baseCommands(), 1u);
+        // From the base: the square moves right; its old place gets the base back.
+        r->reuseBaseNextFrame(Renderer::PixelClip{0, 20, 21, 10});
+        r->beginFrame();
+        r->drawSolidQuad({0, 0}, {40, 0}, {0, 30}, {40, 30}, kRed);
+        r->drawSolidQuad({10, 0}, {20, 0}, {10, 10}, {20, 10}, kGreen);
+        r->endFrame();
+        Image img;
+        ASSERT_TRUE(r->readPixels(img));
+        EXPECT_PIXEL(img, 5, 25, kRed);
+        EXPECT_PIXEL(img, 15, 25, kGreen);
+        EXPECT_PIXEL(img, 35, 5, kRed);
+        EXPECT_EQ(r->framesDrawnFromBase(), 1u);
+
+        // A new size gives the window a new picture; drawing goes on into it.
+        SDL_SetWindowSize(window, 50, 20);
+        int w = 0, h = 0;
+        r->outputSize(w, h);
+        ASSERT_EQ(w, 50);
+        r->setFrameSize(w, h);
+        EXPECT_EQ(r->baseCommands(), 0u) << "the base belonged to the old picture";
+        r->reuseBaseNextFrame(Renderer::PixelClip{0, 0, 5, 5}); // no base: drawn whole
+        r->beginFrame();
+        r->drawSolidQuad({0, 0}, {50, 0}, {0, 20}, {50, 20}, kGreen);
+        r->endFrame();
+        ASSERT_TRUE(r->readPixels(img));
+        EXPECT_EQ(img.width(), 50);
+        EXPECT_PIXEL(img, 45, 5, kGreen);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

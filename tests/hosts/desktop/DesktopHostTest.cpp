@@ -229,7 +229,9 @@ TEST_F(DesktopHostTest, TheDirectorEndingStopsTheLoop)
 }
 
 // The window's renderer: GL by default, the SDL renderer when asked for or when the video driver
-// has no GL (CTest runs SDL's dummy driver; the window test script runs these under Xvfb).
+// has no GL (CTest runs SDL's dummy driver; the window test script runs these under Xvfb). Where
+// GL draws in software (no GPU) and no renderer is asked for, the SDL renderer draws into the
+// window's own picture instead, and says so.
 TEST_F(DesktopHostTest, TheWindowDrawsWithGlWhereTheDriverHasItAndWithSdlOtherwise)
 {
     struct Case {
@@ -238,6 +240,7 @@ TEST_F(DesktopHostTest, TheWindowDrawsWithGlWhereTheDriverHasItAndWithSdlOtherwi
     };
     const Case cases[] = {
         {{"--frames", "2", "--size", "40x60"}, true},
+        {{"--frames", "2", "--size", "40x60", "--renderer", "gl"}, true},
         {{"--frames", "2", "--size", "40x60", "--renderer", "sdl"}, false},
     };
     for (const Case& c : cases) {
@@ -250,6 +253,15 @@ TEST_F(DesktopHostTest, TheWindowDrawsWithGlWhereTheDriverHasItAndWithSdlOtherwi
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool driverHasGl = driver && std::string(driver) != "dummy";
         ASSERT_TRUE(host.renderer());
+        const bool chosen = c.args.size() > 4;
+        if (!chosen && logs.contains("The GL driver draws in software")) {
+            auto* sdl = dynamic_cast<SdlRenderer*>(host.renderer());
+            ASSERT_TRUE(sdl) << driver;
+            EXPECT_TRUE(sdl->drawsIntoWindowSurface());
+            RecordingApp app;
+            EXPECT_EQ(host.run(app), 0);
+            continue;
+        }
 #if defined(ZR_HAVE_GL_RENDERER)
         EXPECT_EQ(dynamic_cast<GlRenderer*>(host.renderer()) != nullptr, c.gl && driverHasGl) << driver;
 #endif
