@@ -85,7 +85,8 @@ void CTextureReport::tick(float)
     // A screen is reported on the frame after the one it settled in, so its first frame has been
     // drawn and the pictures it shows are in the renderer.
     if (m_eSettled != SCENE_NONE && m_eSettled != m_eReported &&
-        CSceneManager::sharedManager()->getCurrentSceneTag() == m_eSettled) {
+        CSceneManager::sharedManager()->getCurrentSceneTag() == m_eSettled &&
+        CSceneManager::sharedManager()->getMainLayer()) {
         m_eReported = m_eSettled;
         std::string name = CSceneManager::nameForTag(m_eSettled);
         if (name.empty())
@@ -97,8 +98,10 @@ void CTextureReport::tick(float)
             std::fflush(stdout);
         }
     }
-    const SceneTag now = CSceneManager::sharedManager()->getCurrentSceneTag();
-    m_eSettled = zen::Director::getInstance()->getNextScene() ? SCENE_NONE : now;
+    // The tag changes when a screen is built; its main layer is there once it runs, after the fade.
+    CSceneManager* scenes = CSceneManager::sharedManager();
+    const bool running = !zen::Director::getInstance()->getNextScene() && scenes->getMainLayer();
+    m_eSettled = running ? scenes->getCurrentSceneTag() : SCENE_NONE;
 }
 
 std::string CTextureReport::describe(const std::string& screen, const zen::TextureCache::MemoryUse& use)

@@ -57,6 +57,8 @@ TEST_F(TextureReportTest, EachSettledScreenGetsOneLineWithTheCachesTexturesThen)
 
     CSceneManager::sharedManager()->runSceneByTag(SCENE_RANK_LIST, false);
     step(10);
+    EXPECT_EQ(report->getLines(), entrance) << "not while the screens fade";
+    step(30);
     const std::string hub = CTextureReport::describe("rank_list", zen::TextureCache::instance().memoryUse()) + "\n";
     EXPECT_EQ(report->getLines(), entrance + hub);
     report->stop();
