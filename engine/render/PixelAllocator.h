@@ -14,7 +14,7 @@ template <class T>
 struct PixelAllocator {
     using value_type = T;
     /// Buffers from this size on are mapped from the system.
-    static constexpr std::size_t kSystemBytes = 64 * 1024;
+    static constexpr std::size_t kSystemBytes = 128 * 1024;
 
     PixelAllocator() = default;
     template <class U>
