@@ -304,7 +304,7 @@ void GlRenderer::applyParams(TextureEntry& e, const TextureParams& params)
 uint32_t GlRenderer::textureFor(const TextureView& view, bool& cutForWrap)
 {
     cutForWrap = false;
-    if (view.id == 0 || !view.pixels || view.width <= 0 || view.height <= 0)
+    if (!drawable(view))
         return 0;
     TextureEntry& e = textures_[view.id];
     const bool samePixels = e.version == view.version && e.width == view.width && e.height == view.height;
@@ -326,6 +326,13 @@ uint32_t GlRenderer::textureFor(const TextureView& view, bool& cutForWrap)
             e.height = view.height;
             return 0;
         }
+        const uint8_t* pixels = upload ? pixelsForCopy(view) : nullptr;
+        if (upload && !pixels) {
+            if (e.name)
+                glDeleteTextures(1, &e.name);
+            textures_.erase(view.id);
+            return 0;
+        }
         const bool sameSize = e.name && e.width == view.width && e.height == view.height;
         if (!e.name)
             glGenTextures(1, &e.name);
@@ -333,17 +340,16 @@ uint32_t GlRenderer::textureFor(const TextureView& view, bool& cutForWrap)
         if (upload) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (sameSize) {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, view.width, view.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                                view.pixels);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, view.width, view.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
             } else {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, view.width, view.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             view.pixels);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, view.width, view.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
                 e.paramsSet = false; // a new texture, or the power-of-two rule for wrapping may have changed
             }
             e.width = view.width;
             e.height = view.height;
             e.version = view.version;
             e.refused = false;
+            pixelsCopied(view);
         }
         applyParams(e, view.params);
     }

@@ -20,7 +20,8 @@ class Image;
 /// Draws with OpenGL ES 2.0 (or a desktop GL context that offers the same calls). Every GL object
 /// is made on first use in the context current at that time; textures are copied from their
 /// TextureView on first use and again whenever `version` changes. After the context is lost,
-/// contextRecreated() forgets every GL name, and the next frame rebuilds them from the views.
+/// contextRecreated() forgets every GL name, and the next frame rebuilds them from the views
+/// (a texture that let its pixels go after the first upload decodes its picture file again).
 class GlRenderer : public Renderer {
 public:
     /// A renderer for the GL context current now (nothing is made until the first frame).

@@ -15,9 +15,12 @@ namespace zen {
 namespace {
 
 // Copies an SDL surface of any format into `out` as RGBA bytes.
-bool copySurface(SDL_Surface* surface, int& w, int& h, std::vector<uint8_t>& out)
+bool copySurface(SDL_Surface* surface, int& w, int& h, std::vector<uint8_t, PixelAllocator<uint8_t>>& out)
 {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // A surface already in RGBA order without a colour key is read as it is: a converted copy
+    // would be a third picture in memory while the picture is decoded.
+    const bool asItIs = surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(surface);
+    SDL_Surface* rgba = asItIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
         return false;
     w = rgba->w;
@@ -29,7 +32,8 @@ bool copySurface(SDL_Surface* surface, int& w, int& h, std::vector<uint8_t>& out
                     static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(w) * 4);
     SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (rgba != surface)
+        SDL_FreeSurface(rgba);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // A picture in memory: RGBA bytes with straight alpha, decoded from PNG/WebP files by SDL2_image.
 
 #include "engine/base/Color.h"
+#include "engine/render/PixelAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t, PixelAllocator<uint8_t>> pixels_;
 };
 
 } // namespace zen

@@ -68,15 +68,31 @@ struct TextureParams {
     constexpr bool operator!=(const TextureParams& o) const { return !(*this == o); }
 };
 
+/// Hands a renderer a texture's pixels when it needs them, for a texture that lets its pixels go
+/// once a renderer holds a copy (a picture decoded from a file can be decoded again).
+class TexturePixelSource {
+public:
+    /// The pixels (RGBA, straight alpha, top row first), decoded again when they were let go; null
+    /// (logged) when they cannot be had. Valid until the next call of pixelsCopied.
+    virtual const uint8_t* pixelsForCopy() = 0;
+    /// A renderer has copied the pixels: the source may let its own go.
+    virtual void pixelsCopied() = 0;
+
+protected:
+    ~TexturePixelSource() = default;
+};
+
 /// What a renderer reads from a texture. The texture object owns the pixels; a backend makes its
-/// own copy on first use and again whenever `version` changes.
+/// own copy on first use and again whenever `version` changes, reading them through
+/// Renderer::pixelsForCopy and saying so with Renderer::pixelsCopied.
 struct TextureView {
-    uint64_t id = 0;                 ///< unique per texture object (0: none)
-    uint32_t version = 0;            ///< bumped whenever the pixels change
-    int width = 0;                   ///< pixels
-    int height = 0;                  ///< pixels
-    const uint8_t* pixels = nullptr; ///< RGBA, 4 bytes per pixel, straight alpha, top row first
-    TextureParams params;            ///< sampling
+    uint64_t id = 0;                      ///< unique per texture object (0: none)
+    uint32_t version = 0;                 ///< bumped whenever the pixels change
+    int width = 0;                        ///< pixels
+    int height = 0;                       ///< pixels
+    const uint8_t* pixels = nullptr;      ///< RGBA, 4 bytes per pixel, straight alpha, top row first; null when let go
+    TextureParams params;                 ///< sampling
+    TexturePixelSource* source = nullptr; ///< where the pixels come from when `pixels` was let go (null: never)
 };
 
 /// One corner of a drawn shape.
@@ -168,6 +184,24 @@ public:
     {
         nextFrame_ = NextFrame::ReuseBase;
         reuseArea_ = area;
+    }
+
+    /// The pixels of `view` to copy: from its source when it has one (the view may be a copy taken
+    /// before the pixels were let go), else its own; null when there are none.
+    static const uint8_t* pixelsForCopy(const TextureView& view)
+    {
+        return view.source ? view.source->pixelsForCopy() : view.pixels;
+    }
+    /// Tells the source of `view` that a backend has copied its pixels.
+    static void pixelsCopied(const TextureView& view)
+    {
+        if (view.source)
+            view.source->pixelsCopied();
+    }
+    /// True when `view` can be drawn: an id, a size, and pixels now or from a source.
+    static bool drawable(const TextureView& view)
+    {
+        return view.id != 0 && (view.pixels || view.source) && view.width > 0 && view.height > 0;
     }
 
     /// Drops whatever this backend made from texture `id` (its pixels are going away).

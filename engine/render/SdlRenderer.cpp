@@ -480,12 +480,12 @@ bool SdlRenderer::savePng(const std::string& path)
 
 namespace {
 
-// True when every texel of `view` has alpha 255.
-bool allOpaque(const TextureView& view)
+// True when every texel of the `view`-sized picture `pixels` has alpha 255.
+bool allOpaque(const TextureView& view, const uint8_t* pixels)
 {
     const std::size_t n = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
     for (std::size_t i = 0; i < n; ++i)
-        if (view.pixels[i * 4 + 3] != 255)
+        if (pixels[i * 4 + 3] != 255)
             return false;
     return true;
 }
@@ -494,7 +494,7 @@ bool allOpaque(const TextureView& view)
 
 SDL_Texture* SdlRenderer::textureFor(const TextureView& view, TextureEntry** entry)
 {
-    if (view.id == 0 || !view.pixels || view.width <= 0 || view.height <= 0)
+    if (!drawable(view))
         return nullptr;
     TextureEntry& e = textures_[view.id];
     bool resized = e.texture && (e.width != view.width || e.height != view.height);
@@ -526,9 +526,16 @@ SDL_Texture* SdlRenderer::textureFor(const TextureView& view, TextureEntry** ent
     if (e.version != view.version) {
         if (e.texture == batchTexture_)
             flush();
-        SDL_UpdateTexture(e.texture, nullptr, view.pixels, view.width * 4);
+        const uint8_t* pixels = pixelsForCopy(view);
+        if (!pixels) {
+            SDL_DestroyTexture(e.texture);
+            textures_.erase(view.id);
+            return nullptr;
+        }
+        SDL_UpdateTexture(e.texture, nullptr, pixels, view.width * 4);
         e.version = view.version;
-        e.opaque = allOpaque(view);
+        e.opaque = allOpaque(view, pixels);
+        pixelsCopied(view);
     }
     if (!e.paramsSet || e.params.filter != view.params.filter) {
         if (e.texture == batchTexture_)

@@ -51,6 +51,7 @@ Texture2D* Texture2D::createWithDecodedFile(Image image, const std::string& path
 void Texture2D::setImage(Image image)
 {
     image_ = std::move(image);
+    path_.clear(); // these pixels cannot be decoded from the file again
     ++view_.version;
     refreshView();
 }
@@ -60,6 +61,46 @@ void Texture2D::refreshView()
     view_.width = image_.width();
     view_.height = image_.height();
     view_.pixels = image_.empty() ? nullptr : image_.data();
+    view_.source = image_.empty() ? nullptr : this;
+}
+
+bool Texture2D::restorePixels() const
+{
+    if (!image_.empty())
+        return true;
+    if (path_.empty() || view_.width <= 0 || view_.height <= 0)
+        return false;
+    Image image;
+    if (!image.loadFile(path_))
+        return false;
+    // Renderers and layouts know the texture by its first size.
+    if (image.width() != view_.width || image.height() != view_.height) {
+        log("The picture %s changed size since it was first read.", path_.c_str());
+        return false;
+    }
+    image_ = std::move(image);
+    view_.pixels = image_.data();
+    return true;
+}
+
+const Image& Texture2D::getImage() const
+{
+    restorePixels();
+    return image_;
+}
+
+const uint8_t* Texture2D::pixelsForCopy()
+{
+    return restorePixels() ? image_.data() : nullptr;
+}
+
+void Texture2D::pixelsCopied()
+{
+    // Only a picture with a file can be had again; pixels made in memory (text, drawn pictures) stay.
+    if (path_.empty() || image_.empty())
+        return;
+    image_ = Image();
+    view_.pixels = nullptr;
 }
 
 } // namespace zen

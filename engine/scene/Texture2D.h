@@ -6,13 +6,16 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
+#include <cstddef>
 #include <string>
 
 namespace zen {
 
-/// A texture: the decoded pixels (kept, so every renderer can make its copy whenever it needs one)
-/// and the sampling parameters. Its size is known without any renderer.
-class Texture2D : public Ref {
+/// A texture: the pixels and the sampling parameters. Its size is known without any renderer. A
+/// texture decoded from a picture file lets its pixels go once a renderer has copied them and
+/// decodes the file again when a renderer (a new one, or one whose GL context was lost) or a caller
+/// asks for them; one made from an image keeps its pixels.
+class Texture2D : public Ref, public TexturePixelSource {
 public:
     /// A texture holding `image`; null (logged) when the image is empty.
     static Texture2D* createWithImage(Image image);
@@ -25,14 +28,25 @@ public:
     ~Texture2D() override;
 
     /// Width in pixels.
-    int getPixelWidth() const { return image_.width(); }
+    int getPixelWidth() const { return view_.width; }
     /// Height in pixels.
-    int getPixelHeight() const { return image_.height(); }
+    int getPixelHeight() const { return view_.height; }
     /// Size in design units (pictures are drawn 1:1).
-    Size getContentSize() const { return {static_cast<float>(image_.width()), static_cast<float>(image_.height())}; }
-    /// The pixels.
-    const Image& getImage() const { return image_; }
-    /// Replaces the pixels (renderers upload them again on next use); an empty image is allowed.
+    Size getContentSize() const { return {static_cast<float>(view_.width), static_cast<float>(view_.height)}; }
+    /// The pixels, decoded from the file again if they were let go (empty if that fails).
+    const Image& getImage() const;
+    /// True while the pixels are in memory (false once let go after a renderer copied them).
+    bool holdsPixels() const { return !image_.empty(); }
+    /// Bytes of pixels held in memory now.
+    std::size_t heldPixelBytes() const { return image_.byteSize(); }
+    /// Bytes of the pixels when held: width × height × 4.
+    std::size_t pixelBytes() const
+    {
+        return static_cast<std::size_t>(view_.width) * static_cast<std::size_t>(view_.height) * 4;
+    }
+
+    /// Replaces the pixels (renderers upload them again on next use; the texture no longer stands
+    /// for its file and keeps these pixels); an empty image is allowed.
     void setImage(Image image);
     /// The file this texture was decoded from ("" when made from an image).
     const std::string& getPath() const { return path_; }
@@ -49,18 +63,26 @@ public:
         view_.params.wrapT = t;
     }
 
-    /// What renderers read: id, version, size, pixels, parameters.
+    /// What renderers read: id, version, size, pixels, parameters, and this texture as the pixels' source.
     const TextureView& view() const { return view_; }
+
+    /// The pixels for a renderer to copy, decoded again if they were let go; null (logged) when the
+    /// file can no longer be read.
+    const uint8_t* pixelsForCopy() override;
+    /// A renderer has copied the pixels: a texture decoded from a file lets them go.
+    void pixelsCopied() override;
     /// Unique id of this texture.
     uint64_t getId() const { return view_.id; }
 
 private:
     Texture2D();
     void refreshView();
+    /// Decodes the file again when the pixels were let go; false when they are not there after.
+    bool restorePixels() const;
 
-    Image image_;
+    mutable Image image_;
     std::string path_;
-    TextureView view_;
+    mutable TextureView view_;
 };
 
 } // namespace zen

@@ -148,6 +148,17 @@ void TextureCache::removeUnusedTextures()
     }
 }
 
+TextureCache::MemoryUse TextureCache::memoryUse() const
+{
+    MemoryUse use;
+    for (const auto& [key, texture] : textures_) {
+        ++use.textures;
+        use.pixelBytes += texture->pixelBytes();
+        use.heldBytes += texture->heldPixelBytes();
+    }
+    return use;
+}
+
 void TextureCache::removeAllTextures()
 {
     names_.clear();

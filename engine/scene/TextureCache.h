@@ -44,6 +44,15 @@ public:
     /// Number of cached textures.
     std::size_t size() const { return textures_.size(); }
 
+    /// What the cached textures cost.
+    struct MemoryUse {
+        std::size_t textures = 0;   ///< cached textures
+        std::size_t pixelBytes = 0; ///< their pixels, width × height × 4 bytes each (what a renderer's copies take)
+        std::size_t heldBytes = 0;  ///< of those, the bytes still held in memory by the textures themselves
+    };
+    /// The cached textures' sizes now.
+    MemoryUse memoryUse() const;
+
 private:
     /// Hashes std::string and std::string_view alike, so lookups need no temporary string.
     struct NameHash {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/CBaseLayer.h"
 #include "game/app/CBaseScene.h"
@@ -120,6 +121,9 @@ void CSceneManager::runSceneByTag(SceneTag tag, bool record)
         showHomeInsteadOf(tag, record);
         return;
     }
+    // The screens before the one on show are gone: pictures that nothing but the texture cache
+    // holds any more are let go before the next screen loads what it needs.
+    zen::TextureCache::instance().removeUnusedTextures();
     CBaseScene* scene = new CBaseScene();
     if (!scene->init()) {
         // Nothing changes, not even the current tag.

@@ -9,6 +9,7 @@
 #include "game/qa/CAutoPilot.h"
 #include "game/qa/CAutoPilotClosing.h"
 #include "game/qa/CMenuWalker.h"
+#include "game/qa/CTextureReport.h"
 #include "game/scene/CSteerInput.h"
 
 namespace {
@@ -37,6 +38,7 @@ GameDelegate::GameDelegate(const zen::HostArguments& args)
 GameDelegate::~GameDelegate()
 {
     CSceneManager::sharedManager()->setBuildFailureObserver(nullptr);
+    CTextureReport::uninstall();
     CPlatformUtil::sharedInstance()->setHostServices(nullptr);
     if (m_pAudio)
         zen::AudioEngine::setInstance(nullptr);
@@ -75,6 +77,9 @@ bool GameDelegate::applicationDidFinishLaunching()
     // QA: --autoplay plays the run with the built-in bot (--seed S, --frames N, --summary);
     // --autoplay-menus (or --autoplay --menus) walks every screen by tapping instead.
     if (!CAutoPilot::installFromFlags(m_obArgs.all()))
+        return false;
+    // --texture-report prints what each screen's textures cost.
+    if (!CTextureReport::installFromFlags(m_obArgs.all()))
         return false;
     // --record FILE keeps every input of the session; --replay FILE plays one back.
     if (!CReplaySession::installFromFlags(m_obArgs.all(), this))

@@ -31,6 +31,7 @@ constexpr HostFlag kFlags[] = {
     {"autoplay-menus", nullptr, "walk every screen by tapping, one line per screen reached"},
     {"menus", nullptr, "with --autoplay: the same as --autoplay-menus"},
     {"record", "FILE", "record every input of this session to FILE for --replay"},
+    {"texture-report", nullptr, "print the textures held and their bytes each time a screen settles"},
     {"replay", "FILE", "play a recorded session back and report whether it did the same (exit 3 if not)"},
 };
 

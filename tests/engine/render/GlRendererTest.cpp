@@ -19,6 +19,7 @@
 #include "tests/support/EglTestContext.h"
 #include "tests/support/GlobalGuard.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/TempDir.h"
 
 #include <GLES2/gl2.h>
 
@@ -499,6 +500,33 @@ TEST_F(GlRendererTest, AfterALostContextTheNextFrameIsIdentical)
     EXPECT_FALSE(gl->isReady());
     EXPECT_EQ(gl->textureCount(), 0u);
     EXPECT_EQ(differingPixels(draw(*gl, scene), before, 0), 0);
+}
+
+TEST_F(GlRendererTest, APictureLetGoAfterItsUploadIsDecodedAgainAfterALostContext)
+{
+    // A picture file's pixels leave the process once the context holds them; a lost context takes
+    // its copy away, so the renderer asks for them again and the texture decodes its file.
+    TempDir dir;
+    Image pattern(8, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            pattern.setPixel(x, y, Color4B{static_cast<uint8_t>(30 * x), static_cast<uint8_t>(40 * y), 90, 255});
+    writePng(dir.file("pattern.png"), pattern);
+    RefPtr<Texture2D> t = Texture2D::createWithFile(dir.file("pattern.png"));
+    ASSERT_TRUE(t);
+    t->setFilter(TextureFilter::Nearest);
+    auto scene = [&](Renderer& r) { r.drawQuad(t->view(), rectQuad(0, 0, 64, 48), BlendFunc::normal()); };
+    const Image before = draw(*gl, scene);
+    EXPECT_FALSE(t->holdsPixels());
+    EXPECT_PIXEL(before, 8 * 5 + 4, 8 * 2 + 4, pattern.pixel(5, 2));
+
+    ctx->destroy();
+    ASSERT_TRUE(ctx->create()) << ctx->error();
+    gl->contextRecreated();
+    const Image after = draw(*gl, scene);
+    EXPECT_EQ(differingPixels(after, before, 0), 0);
+    EXPECT_FALSE(t->holdsPixels()) << "let go again once uploaded";
+    EXPECT_EQ(gl->textureCount(), 1u);
 }
 
 TEST_F(GlRendererTest, ARecreatedContextKeepsTheObjectsItHoldsWhenTheOldNamesAreDropped)

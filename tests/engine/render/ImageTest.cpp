@@ -125,3 +125,28 @@ TEST(Image, PixelAccessOutsideThePictureIsHarmless)
     EXPECT_EQ(img.pixel(0, 0), (Color4B{5, 5, 5, 5}));
     EXPECT_EQ(img.pixel(1, 1), (Color4B{5, 5, 5, 5}));
 }
+
+TEST(Image, PicturesOnEitherSideOfTheMappedSizeCopyGrowAndShrinkIntact)
+{
+    // Large pixel buffers come straight from the system and small ones from the heap: a picture
+    // that crosses the line when copied, moved or resized must keep its pixels and free cleanly.
+    const int side = 1; // rows; the widths below put the buffer just under, at and over the line
+    const int atLine = static_cast<int>(PixelAllocator<uint8_t>::kSystemBytes / 4);
+    for (int width : {atLine - 1, atLine, atLine + 1, 3 * atLine}) {
+        SCOPED_TRACE(width);
+        Image img(width, side, kBlue);
+        img.setPixel(width - 1, 0, kRed);
+        Image copy = img;
+        EXPECT_EQ(copy.pixel(width - 1, 0), kRed);
+        EXPECT_EQ(copy.pixel(0, 0), kBlue);
+        Image moved = std::move(copy);
+        EXPECT_EQ(moved.pixel(width - 1, 0), kRed);
+        moved.reset(8, 8, kGreen); // across the line, one way or the other
+        EXPECT_EQ(moved.pixel(7, 7), kGreen);
+        moved.reset(width, side, kWhite);
+        EXPECT_EQ(moved.pixel(width - 1, 0), kWhite);
+        img = moved;
+        EXPECT_EQ(img.pixel(width - 1, 0), kWhite);
+        EXPECT_EQ(img.byteSize(), static_cast<std::size_t>(width) * 4);
+    }
+}

@@ -11,6 +11,8 @@
 #include "game/app/CBaseScene.h"
 #include "game/app/CSceneManager.h"
 #include "game/app/CTransitionLayer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace zrtest;
 
@@ -45,6 +47,23 @@ CBaseLayer* makeProbe()
 CBaseLayer* makeNothing()
 {
     return nullptr;
+}
+
+// A screen that shows the picture "probe/N.png" and keeps the one-off "probe/once_N.png" only while
+// it is built (a picture decoded for later, held by the texture cache alone).
+template <int N>
+CBaseLayer* makePictureProbe()
+{
+    CBaseLayer* layer = makeProbe<N>();
+    zen::TextureCache::instance().addImage("probe/once_" + std::to_string(N) + ".png");
+    if (zen::Sprite* sprite = zen::Sprite::create("probe/" + std::to_string(N) + ".png"))
+        layer->addChild(sprite);
+    return layer;
+}
+
+bool sceneManagerCaches(const std::string& name)
+{
+    return zen::TextureCache::instance().getTextureForKey(name) != nullptr;
 }
 
 class SceneManagerTest : public AppTestBase {
@@ -246,6 +265,36 @@ TEST_F(SceneManagerTest, GoingBackThroughTheIntermediateSceneIsNotRecorded)
     EXPECT_EQ(manager()->getCurrentSceneTag(), SCENE_RANK_LIST);
     EXPECT_EQ(runningProbe(), 8);
     EXPECT_TRUE(stack().empty());
+}
+
+TEST_F(SceneManagerTest, PicturesNothingHoldsAreLetGoBeforeTheNextScreenIsBuilt)
+{
+    for (int n : {1, 8, 10}) {
+        writePicture("probe/" + std::to_string(n) + ".png", 4, 4);
+        writePicture("probe/once_" + std::to_string(n) + ".png", 2, 2);
+    }
+    manager()->setFactory(SCENE_ENTRANCE, &makePictureProbe<1>);
+    manager()->setFactory(SCENE_RANK_LIST, &makePictureProbe<8>);
+    manager()->setFactory(SCENE_PET, &makePictureProbe<10>);
+    show(SCENE_ENTRANCE, true);
+    show(SCENE_RANK_LIST, true);
+    EXPECT_TRUE(sceneManagerCaches("probe/1.png")) << "kept until another screen is built";
+    EXPECT_TRUE(sceneManagerCaches("probe/once_8.png")) << "the screen on show may still use it";
+
+    manager()->runSceneByTag(SCENE_PET, true);
+    EXPECT_FALSE(sceneManagerCaches("probe/1.png")) << "its screen is gone";
+    EXPECT_FALSE(sceneManagerCaches("probe/once_1.png"));
+    EXPECT_FALSE(sceneManagerCaches("probe/once_8.png"));
+    EXPECT_TRUE(sceneManagerCaches("probe/8.png")) << "shown by the screen fading out";
+    EXPECT_TRUE(sceneManagerCaches("probe/10.png"));
+    EXPECT_TRUE(sceneManagerCaches("probe/once_10.png")) << "loaded for the screen just built";
+    settle();
+    EXPECT_EQ(runningProbe(), 10);
+
+    // Coming back, the screen decodes its picture again.
+    show(SCENE_RANK_LIST, true);
+    EXPECT_TRUE(sceneManagerCaches("probe/8.png"));
+    EXPECT_EQ(runningProbe(), 8);
 }
 
 TEST_F(SceneManagerTest, TheBuiltInTableKnowsTheOpeningScreens)
