@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/GlWindowRenderer.h"
 #include "hosts/desktop/DesktopWindow.h"
+#include "hosts/desktop/GpuProbe.h"
 #include "hosts/desktop/InstallLayout.h"
 #include "game/qa/CReplaySession.h"
 
@@ -96,9 +97,17 @@ bool DesktopHost::start()
         Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (settings_.fullscreen())
             windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Without a GPU, GL draws in software (Mesa's llvmpipe): loading it alone costs tens of
+        // megabytes and each frame costs more than SDL's own rasteriser redrawing only what changed,
+        // so the game then draws into the window's picture unless GL is asked for by name.
+        const bool gpu = GpuProbe::hasGpuDevice(deviceRoot_);
+        const bool chosen = args_.has("renderer");
+        if (!gpu && !(chosen && args_.renderer() == "gl"))
+            log("No GPU device here: drawing with the SDL renderer in software.");
 #if defined(ZR_HAVE_GL_RENDERER)
-        // The GL renderer unless --renderer sdl; the SDL renderer when no GL context can be had.
-        const bool wantGl = args_.renderer() != "sdl";
+        // The GL renderer unless --renderer sdl or there is no GPU; the SDL renderer when no GL
+        // context can be had.
+        const bool wantGl = chosen ? args_.renderer() != "sdl" : gpu;
         if (wantGl) {
             GlWindowRenderer::prepareWindow();
             windowFlags |= SDL_WINDOW_OPENGL;
@@ -142,6 +151,12 @@ bool DesktopHost::start()
             }
         }
 #endif
+        if (!renderer_ && !gpu) {
+            if (auto s = SdlRenderer::createForWindowSurface(window_)) {
+                sdl_ = s.get();
+                renderer_ = std::move(s);
+            }
+        }
         if (!renderer_) {
             auto r = SdlRenderer::createForWindow(window_, args_.vsync() && !args_.unpaced());
             if (!r)

@@ -58,6 +58,8 @@ public:
     bool fullscreen() const { return settings_.fullscreen(); }
     /// The keys and controllers.
     const DesktopInput& input() const { return input_; }
+    /// Where start() looks for the GPU's device files (/dev; tests point it elsewhere).
+    void setDeviceRoot(const std::string& root) { deviceRoot_ = root; }
 
 private:
     void updateFrameSize();
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     SdlRenderer* sdl_ = nullptr;     // renderer_ when it is an SDL renderer
     GlWindowRenderer* gl_ = nullptr; // renderer_ when it is the window's GL renderer
+    std::string deviceRoot_ = "/dev";
     bool sdlStarted_ = false;
     bool controllersStarted_ = false;
     bool quit_ = false;

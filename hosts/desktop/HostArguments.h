@@ -58,7 +58,8 @@ public:
     /// With --unpaced a window runs as fast as it can and every frame is exactly one interval
     /// long, as headless runs are (for QA walks in a real window).
     bool unpaced() const { return has("unpaced"); }
-    /// The window's renderer: "gl" (the default, where built) or "sdl"; headless runs draw off-screen.
+    /// The window's renderer asked for: "gl" (the default, where built; without a GPU the host draws
+    /// with SDL unless GL is asked for by name) or "sdl"; headless runs draw off-screen.
     std::string renderer() const { return get("renderer", "gl"); }
 
 private:

@@ -19,7 +19,7 @@ constexpr HostFlag kFlags[] = {
     {"size", "WxH", "window (or off-screen picture) size in pixels, such as 480x720"},
     {"no-vsync", nullptr, "do not wait for the display's refresh"},
     {"unpaced", nullptr, "a window that runs as fast as it can, one frame interval per frame (QA)"},
-    {"renderer", "sdl|gl", "the window's renderer: gl (the default where built) or sdl; headless runs draw off-screen"},
+    {"renderer", "sdl|gl", "the window's renderer: gl (the default where there is a GPU) or sdl; headless runs draw off-screen"},
     // The game.
     {"scene", "NAME", "open this screen instead of the splash (splash, entrance, story, hub, game, closing, ready)"},
     {"confirm", "yes|no", "answer the host's dialogs of a headless run (default no)"},

@@ -91,4 +91,26 @@ inline int differingPixels(const zen::Image& a, const zen::Image& b, int tol)
     return n;
 }
 
+/// Pixels of `a` that differ by more than `tol` from every pixel of `b` around the same place (the
+/// 3 x 3 block): two scalers that sample a fraction of a pixel apart draw the same picture, while a
+/// missing or wrongly coloured part still counts whole. Every pixel when the sizes differ.
+inline int differingPixelsBeyondNeighbours(const zen::Image& a, const zen::Image& b, int tol)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return a.width() * a.height() + b.width() * b.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    if (bx >= 0 && by >= 0 && bx < b.width() && by < b.height())
+                        matched = near(a.pixel(x, y), b.pixel(bx, by), tol);
+                }
+            n += matched ? 0 : 1;
+        }
+    return n;
+}
+
 } // namespace zrtest

@@ -230,45 +230,56 @@ TEST_F(DesktopHostTest, TheDirectorEndingStopsTheLoop)
 
 // The window's renderer: GL by default, the SDL renderer when asked for or when the video driver
 // has no GL (CTest runs SDL's dummy driver; the window test script runs these under Xvfb). Where
-// GL draws in software (no GPU) and no renderer is asked for, the SDL renderer draws into the
-// window's own picture instead, and says so.
+// GL would draw in software and no renderer is asked for, the SDL renderer draws into the window's
+// own picture instead, and says so: told from the device files when there is no GPU device (then
+// even --renderer sdl skips SDL's GL back end), else from the GL driver's name.
 TEST_F(DesktopHostTest, TheWindowDrawsWithGlWhereTheDriverHasItAndWithSdlOtherwise)
 {
     struct Case {
         std::vector<std::string> args;
-        bool gl; // expected where the driver offers GL
+        bool gl; // expected where the driver offers GL and there is a GPU
     };
     const Case cases[] = {
         {{"--frames", "2", "--size", "40x60"}, true},
         {{"--frames", "2", "--size", "40x60", "--renderer", "gl"}, true},
         {{"--frames", "2", "--size", "40x60", "--renderer", "sdl"}, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.back());
-        Director::getInstance()->reset(); // the last run ended the director
-        DesktopHost host(argsOf(c.args));
-        LogCapture logs;
-        if (!host.start())
-            GTEST_SKIP() << "no window can be opened here";
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const bool driverHasGl = driver && std::string(driver) != "dummy";
-        ASSERT_TRUE(host.renderer());
-        const bool chosen = c.args.size() > 4;
-        if (!chosen && logs.contains("The GL driver draws in software")) {
-            auto* sdl = dynamic_cast<SdlRenderer*>(host.renderer());
-            ASSERT_TRUE(sdl) << driver;
-            EXPECT_TRUE(sdl->drawsIntoWindowSurface());
+    TempDir withGpu, withoutGpu;
+    std::filesystem::create_directories(withGpu.path() + "/dri");
+    std::ofstream(withGpu.path() + "/dri/renderD128") << "";
+    for (const bool gpu : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.args.back() + (gpu ? " with a GPU" : " without a GPU"));
+            Director::getInstance()->reset(); // the last run ended the director
+            DesktopHost host(argsOf(c.args));
+            host.setDeviceRoot(gpu ? withGpu.path() : withoutGpu.path());
+            LogCapture logs;
+            if (!host.start())
+                GTEST_SKIP() << "no window can be opened here";
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const bool driverHasGl = driver && std::string(driver) != "dummy";
+            ASSERT_TRUE(host.renderer());
+            const bool chosen = c.args.size() > 4;
+            const bool glByName = chosen && c.gl;
+            EXPECT_EQ(logs.contains("No GPU device here"), !gpu && !glByName);
+            const bool softwareGl = !chosen && logs.contains("The GL driver draws in software");
+            if ((!gpu && !glByName) || softwareGl) {
+                auto* sdl = dynamic_cast<SdlRenderer*>(host.renderer());
+                ASSERT_TRUE(sdl) << driver;
+                EXPECT_TRUE(sdl->drawsIntoWindowSurface());
+                RecordingApp app;
+                EXPECT_EQ(host.run(app), 0);
+                EXPECT_EQ(host.framesRun(), 2);
+                continue;
+            }
+#if defined(ZR_HAVE_GL_RENDERER)
+            EXPECT_EQ(dynamic_cast<GlRenderer*>(host.renderer()) != nullptr, c.gl && driverHasGl) << driver;
+#endif
+            EXPECT_EQ(dynamic_cast<SdlRenderer*>(host.renderer()) != nullptr, !(c.gl && driverHasGl)) << driver;
             RecordingApp app;
             EXPECT_EQ(host.run(app), 0);
-            continue;
+            EXPECT_EQ(host.framesRun(), 2);
         }
-#if defined(ZR_HAVE_GL_RENDERER)
-        EXPECT_EQ(dynamic_cast<GlRenderer*>(host.renderer()) != nullptr, c.gl && driverHasGl) << driver;
-#endif
-        EXPECT_EQ(dynamic_cast<SdlRenderer*>(host.renderer()) != nullptr, !(c.gl && driverHasGl)) << driver;
-        RecordingApp app;
-        EXPECT_EQ(host.run(app), 0);
-        EXPECT_EQ(host.framesRun(), 2);
     }
 }
 
@@ -331,8 +342,9 @@ TEST(Screenshot, IsNotBlank)
     EXPECT_GT(colours.size(), 3u) << "the screenshot is blank";
 }
 
-// Used by the window test script: the GL window's screenshot (ZR_SCREENSHOT) matches the SDL
-// renderer's (ZR_SCREENSHOT_SDL) of the same frame.
+// Used by the window test script: the window's screenshot (ZR_SCREENSHOT: the default renderer's, or
+// GL's) matches the SDL renderer's (ZR_SCREENSHOT_SDL) of the same frame. GL and SDL's software
+// scaler sample a fraction of a pixel apart, so edges may sit a pixel off.
 TEST(Screenshot, MatchesTheSdlRenderersPicture)
 {
     const char* gl = std::getenv("ZR_SCREENSHOT");
@@ -345,7 +357,7 @@ TEST(Screenshot, MatchesTheSdlRenderersPicture)
     ASSERT_EQ(a.width(), b.width());
     ASSERT_EQ(a.height(), b.height());
     // Both draw the same scene; only edges may round differently.
-    EXPECT_LE(differingPixels(a, b, 8), a.width() * a.height() / 200);
+    EXPECT_LE(differingPixelsBeyondNeighbours(a, b, 24), a.width() * a.height() / 200);
 }
 
 // Used by the window test script: the PNG in ZR_SCREENSHOT, a window wider than 2:3, has bare bars

@@ -30,10 +30,13 @@ if [ ! -s "$tmp/shot.png" ]; then
 fi
 ZR_SCREENSHOT="$tmp/shot.png" "$checker" --gtest_filter=Screenshot.IsNotBlank
 
-# The window draws with GL by default; the SDL renderer draws the same frame.
+# The window draws with GL where there is a GPU and in the window's own picture otherwise; the SDL
+# renderer asked for by name, and GL asked for by name, draw the same frame.
 xvfb-run -a -s "-screen 0 800x900x24" "$checker" --gtest_filter='DesktopHostTest.TheWindowDrawsWith*'
 xvfb-run -a -s "-screen 0 800x900x24" "$game" --renderer sdl --frames 30 --screenshot "$tmp/shot-sdl.png" --data-dir "$tmp/data-sdl"
 ZR_SCREENSHOT="$tmp/shot.png" ZR_SCREENSHOT_SDL="$tmp/shot-sdl.png" "$checker" --gtest_filter=Screenshot.MatchesTheSdlRenderersPicture
+xvfb-run -a -s "-screen 0 800x900x24" "$game" --renderer gl --frames 30 --screenshot "$tmp/shot-gl.png" --data-dir "$tmp/data-gl"
+ZR_SCREENSHOT="$tmp/shot-gl.png" ZR_SCREENSHOT_SDL="$tmp/shot-sdl.png" "$checker" --gtest_filter=Screenshot.MatchesTheSdlRenderersPicture
 
 # A wide window shows the whole design between bars.
 wide_rc=0
