@@ -14,20 +14,41 @@ namespace zen {
 
 namespace {
 
-// Copies an SDL surface of any format into `out` as RGBA bytes.
+// Copies the rows of an RGBA32 surface into `out`. `out` is filled by copying, never cleared first:
+// zeroing a big sheet's bytes only to overwrite them cost as much as the copy.
+void copyRgbaRows(const SDL_Surface* rgba, std::vector<uint8_t>& out)
+{
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    out.clear();
+    if (static_cast<std::size_t>(rgba->pitch) == row) {
+        out.assign(src, src + row * static_cast<std::size_t>(rgba->h));
+        return;
+    }
+    out.reserve(row * static_cast<std::size_t>(rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* line = src + static_cast<std::size_t>(y) * rgba->pitch;
+        out.insert(out.end(), line, line + row);
+    }
+}
+
+// Copies an SDL surface of any format into `out` as RGBA bytes. PNG and WebP pictures with alpha
+// come decoded as RGBA32 already and are copied as they are, without a converted copy in between.
 bool copySurface(SDL_Surface* surface, int& w, int& h, std::vector<uint8_t>& out)
 {
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface)) {
+        w = surface->w;
+        h = surface->h;
+        copyRgbaRows(surface, out);
+        return true;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
         return false;
     w = rgba->w;
     h = rgba->h;
-    out.resize(static_cast<std::size_t>(w) * h * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(w) * 4);
+    copyRgbaRows(rgba, out);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
