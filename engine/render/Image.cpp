@@ -94,16 +94,24 @@ const char* refusalInMemory(const void* data, std::size_t size)
     });
 }
 
-const char* refusalInFile(const std::string& path)
+// refusal() of the file at `path`; the file's first 24 bytes go to `head` when `head` is given
+// (zeroes when it is shorter).
+const char* refusalInFile(const std::string& path, unsigned char (*head)[24] = nullptr)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr; // SDL_image says that it cannot read it
     const std::streamoff size = in.tellg();
-    return refusal(size < 0 ? 0 : static_cast<uint64_t>(size), [&in](uint64_t at, unsigned char* out, std::size_t n) {
+    auto readAt = [&in](uint64_t at, unsigned char* out, std::size_t n) {
+        in.clear();
         in.seekg(static_cast<std::streamoff>(at));
         return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
-    });
+    };
+    if (head) {
+        std::memset(*head, 0, sizeof *head);
+        readAt(0, *head, sizeof *head);
+    }
+    return refusal(size < 0 ? 0 : static_cast<uint64_t>(size), readAt);
 }
 
 } // namespace
@@ -138,6 +146,27 @@ bool Image::loadFile(const std::string& path)
     if (!ok)
         log("Cannot convert the picture %s.", path.c_str());
     return ok;
+}
+
+bool Image::readPngSize(const std::string& path, int& width, int& height)
+{
+    unsigned char head[24];
+    if (!std::ifstream(path, std::ios::binary) || refusalInFile(path, &head))
+        return false;
+    // A PNG starts with its 8-byte signature and then the IHDR chunk: length 13, type, width, height.
+    static const unsigned char kIhdr[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (head[0] != 0x89 || std::memcmp(head + 8, kIhdr, sizeof kIhdr) != 0)
+        return false;
+    auto be32 = [&head](int at) {
+        return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
+               head[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 void Image::startDecoding()

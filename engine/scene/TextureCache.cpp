@@ -1,6 +1,7 @@
 #include "engine/scene/TextureCache.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/render/ImageDecodeQueue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +43,9 @@ Texture2D* TextureCache::addImage(std::string_view name)
     if (it != textures_.end()) {
         t = it->second.get();
     } else {
-        t = Texture2D::createWithFile(key);
+        t = background_ ? queueDecode(key) : nullptr;
+        if (!t)
+            t = Texture2D::createWithFile(key);
         if (!t)
             return nullptr;
         textures_.emplace(key, t);
@@ -65,8 +68,22 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
             FileUtils::instance().isFileExist(key))
             keys.push_back(std::move(key));
     }
+    std::size_t entered = 0;
+    if (background_) {
+        // PNG files are queued and entered now; the rest are decoded below.
+        std::vector<std::string> rest;
+        for (std::string& key : keys) {
+            if (Texture2D* t = queueDecode(key)) {
+                textures_.emplace(key, t);
+                ++entered;
+            } else {
+                rest.push_back(std::move(key));
+            }
+        }
+        keys = std::move(rest);
+    }
     if (keys.empty())
-        return 0;
+        return entered;
     Image::startDecoding();
     std::vector<Image> images(keys.size());
     std::vector<char> decoded(keys.size(), 0);
@@ -85,7 +102,6 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
     for (std::thread& t : threads)
         t.join();
 
-    std::size_t entered = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!decoded[i])
             continue;
@@ -106,6 +122,17 @@ Texture2D* TextureCache::addImage(const std::string& key, Image image)
     names_.clear();
     textures_[key] = t;
     return t;
+}
+
+Texture2D* TextureCache::queueDecode(const std::string& key)
+{
+    // A picture that fails to decode after all stays transparent at its header's size: the size
+    // limit keeps that stand-in small (the game's biggest sheet is 1472 × 1238).
+    constexpr int kMaxSide = 4096;
+    int w = 0, h = 0;
+    if (!Image::readPngSize(key, w, h) || w > kMaxSide || h > kMaxSide)
+        return nullptr;
+    return Texture2D::createDecoding(ImageDecodeQueue::instance().submit(key), key, w, h);
 }
 
 Texture2D* TextureCache::getTextureForKey(std::string_view name) const

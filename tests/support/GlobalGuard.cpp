@@ -82,6 +82,7 @@ void GlobalGuard::resetAll()
     zen::SkeletonCache::instance().clear();
     zen::ParticleConfigCache::instance().clear();
     zen::TextureCache::instance().removeAllTextures();
+    zen::TextureCache::instance().setDecodesInBackground(false);
     zen::TextRasterizer::instance().closeFonts();
     zen::AutoreleasePool::instance().drain();
 

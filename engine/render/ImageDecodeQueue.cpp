@@ -1,0 +1,114 @@
+#include "engine/render/ImageDecodeQueue.h"
+
+#include <SDL_thread.h>
+
+#include <algorithm>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace zen {
+
+namespace {
+
+// Cores this process may run on (taskset and cgroups count; hardware_concurrency does not).
+unsigned usableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+ImageDecodeQueue& ImageDecodeQueue::instance()
+{
+    static ImageDecodeQueue queue;
+    return queue;
+}
+
+ImageDecodeQueue::~ImageDecodeQueue()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    queued_.notify_all();
+    for (std::thread& t : workers_)
+        t.join();
+}
+
+std::shared_ptr<PendingImage> ImageDecodeQueue::submit(std::string path)
+{
+    Image::startDecoding();
+    std::shared_ptr<PendingImage> job(new PendingImage(*this, std::move(path)));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(job);
+    }
+    if (workers_.empty()) {
+        const unsigned count = std::clamp(usableCores() - 1, 1u, 3u);
+        for (unsigned i = 0; i < count; ++i)
+            workers_.emplace_back(&ImageDecodeQueue::work, this);
+    }
+    queued_.notify_one();
+    return job;
+}
+
+bool ImageDecodeQueue::take(PendingImage& job, Image& out)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (job.state_ == PendingImage::State::Queued) {
+        // Wanted before a worker got to it: decoding it here is quicker than waiting in line.
+        job.state_ = PendingImage::State::Decoding;
+        lock.unlock();
+        decode(job);
+        lock.lock();
+    }
+    done_.wait(lock, [&job] { return job.state_ == PendingImage::State::Done; });
+    out = std::move(job.image_);
+    return job.decoded_;
+}
+
+void ImageDecodeQueue::work()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) {
+            // SDL keeps each thread's error text for threads it did not start too; freed here.
+            lock.unlock();
+            SDL_TLSCleanup();
+            return;
+        }
+        std::shared_ptr<PendingImage> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        // Taken already by whoever wanted it, or nobody holds it any more (its texture is gone).
+        if (job->state_ != PendingImage::State::Queued || job.use_count() == 1)
+            continue;
+        job->state_ = PendingImage::State::Decoding;
+        lock.unlock();
+        decode(*job);
+        job.reset();
+        lock.lock();
+    }
+}
+
+void ImageDecodeQueue::decode(PendingImage& job)
+{
+    // Only this thread touches the job's picture until it is marked done.
+    const bool ok = job.image_.loadFileQuietly(job.path_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job.decoded_ = ok;
+        job.state_ = PendingImage::State::Done;
+    }
+    done_.notify_all();
+}
+
+} // namespace zen

@@ -1,0 +1,50 @@
+#pragma once
+// Picture files decoded on worker threads while the main thread goes on, each waited for only
+// when its pixels are wanted.
+
+#include "engine/render/PendingImage.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zen {
+
+/// The process-wide queue of picture decodes and its worker threads (up to three, one fewer than
+/// the cores the process may use, at least one; started with the first picture).
+class ImageDecodeQueue {
+public:
+    /// The process-wide queue.
+    static ImageDecodeQueue& instance();
+    ~ImageDecodeQueue();
+    ImageDecodeQueue(const ImageDecodeQueue&) = delete;
+    ImageDecodeQueue& operator=(const ImageDecodeQueue&) = delete;
+
+    /// Queues the decode of the picture file at the resolved `path`; main thread only.
+    std::shared_ptr<PendingImage> submit(std::string path);
+    /// Number of worker threads running (0 before the first picture).
+    std::size_t workerCount() const { return workers_.size(); }
+
+private:
+    friend class PendingImage;
+    ImageDecodeQueue() = default;
+
+    /// PendingImage::take.
+    bool take(PendingImage& job, Image& out);
+    void work();
+    /// Decodes `job` outside the lock and marks it done.
+    void decode(PendingImage& job);
+
+    std::mutex mutex_;
+    std::condition_variable queued_; ///< a job was queued, or the queue stops
+    std::condition_variable done_;   ///< a job is done
+    std::deque<std::shared_ptr<PendingImage>> jobs_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
+};
+
+} // namespace zen
