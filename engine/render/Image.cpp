@@ -94,9 +94,9 @@ const char* refusalInMemory(const void* data, std::size_t size)
     });
 }
 
-// refusal() of the file at `path`; the file's first 24 bytes go to `head` when `head` is given
+// refusal() of the file at `path`; the file's first 32 bytes go to `head` when `head` is given
 // (zeroes when it is shorter).
-const char* refusalInFile(const std::string& path, unsigned char (*head)[24] = nullptr)
+const char* refusalInFile(const std::string& path, unsigned char (*head)[32] = nullptr)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
@@ -148,20 +148,41 @@ bool Image::loadFile(const std::string& path)
     return ok;
 }
 
-bool Image::readPngSize(const std::string& path, int& width, int& height)
+bool Image::readHeaderSize(const std::string& path, int& width, int& height)
 {
-    unsigned char head[24];
+    unsigned char head[32];
     if (!std::ifstream(path, std::ios::binary) || refusalInFile(path, &head))
         return false;
-    // A PNG starts with its 8-byte signature and then the IHDR chunk: length 13, type, width, height.
-    static const unsigned char kIhdr[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (head[0] != 0x89 || std::memcmp(head + 8, kIhdr, sizeof kIhdr) != 0)
-        return false;
-    auto be32 = [&head](int at) {
-        return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
-               head[at + 3];
+    auto le = [&head](int at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | head[at + i];
+        return v;
     };
-    const uint32_t w = be32(16), h = be32(20);
+    uint32_t w = 0, h = 0;
+    if (head[0] == 0x89) {
+        // PNG: the 8-byte signature, then the IHDR chunk: length 13, type, width, height (big-endian).
+        static const unsigned char kIhdr[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        if (std::memcmp(head + 8, kIhdr, sizeof kIhdr) != 0)
+            return false;
+        w = (uint32_t{head[16]} << 24) | (uint32_t{head[17]} << 16) | (uint32_t{head[18]} << 8) | head[19];
+        h = (uint32_t{head[20]} << 24) | (uint32_t{head[21]} << 16) | (uint32_t{head[22]} << 8) | head[23];
+    } else if (std::memcmp(head + 12, "VP8L", 4) == 0 && head[20] == 0x2f) {
+        // Lossless WebP: a signature byte, then 14 bits of width - 1 and 14 of height - 1.
+        const uint32_t bits = le(21, 4);
+        w = (bits & 0x3fff) + 1;
+        h = ((bits >> 14) & 0x3fff) + 1;
+    } else if (std::memcmp(head + 12, "VP8 ", 4) == 0 && head[23] == 0x9d && head[24] == 0x01 && head[25] == 0x2a) {
+        // Lossy WebP: a 3-byte frame tag and a start code, then 14-bit width and height.
+        w = le(26, 2) & 0x3fff;
+        h = le(28, 2) & 0x3fff;
+    } else if (std::memcmp(head + 12, "VP8X", 4) == 0 && (head[20] & 0x02) == 0) {
+        // Extended WebP (not animated): the canvas's width - 1 and height - 1 in 24 bits each.
+        w = le(24, 3) + 1;
+        h = le(27, 3) + 1;
+    } else {
+        return false;
+    }
     if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
         return false;
     width = static_cast<int>(w);

@@ -22,9 +22,10 @@ public:
     /// loadFile without the log line, for decoding on worker threads: several may run at once once
     /// startDecoding() has been called on the main thread.
     bool loadFileQuietly(const std::string& path);
-    /// The size in the header of the PNG picture file at `path`, which passes the checks loadFile
-    /// makes before decoding; false, quietly, for any other file (WebP too).
-    static bool readPngSize(const std::string& path, int& width, int& height);
+    /// The size that the header of the PNG or WebP picture file at `path` gives, for a file that
+    /// passes the checks loadFile makes before decoding; false, quietly, for any other file and for
+    /// animated WebP.
+    static bool readHeaderSize(const std::string& path, int& width, int& height);
     /// Starts the picture decoders (loadFile does it by itself); main thread only.
     static void startDecoding();
     /// Decodes a PNG or WebP picture held in memory (other formats are refused). False and a log line on failure.

@@ -36,6 +36,7 @@ ImageDecodeQueue::~ImageDecodeQueue()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        soon_.clear();
         jobs_.clear();
     }
     queued_.notify_all();
@@ -45,13 +46,23 @@ ImageDecodeQueue::~ImageDecodeQueue()
 
 std::shared_ptr<PendingImage> ImageDecodeQueue::submit(std::string path)
 {
+    return queue(std::move(path), false);
+}
+
+std::shared_ptr<PendingImage> ImageDecodeQueue::submitSoon(std::string path)
+{
+    return queue(std::move(path), true);
+}
+
+std::shared_ptr<PendingImage> ImageDecodeQueue::queue(std::string path, bool soon)
+{
     Image::startDecoding();
     std::shared_ptr<PendingImage> job(new PendingImage(*this, std::move(path)));
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(job);
+        (soon ? soon_ : jobs_).push_back(job);
     }
-    if (workers_.empty()) {
+    if (workers_.empty() && ahead_) {
         const unsigned count = std::clamp(usableCores() - 1, 1u, 3u);
         for (unsigned i = 0; i < count; ++i)
             workers_.emplace_back(&ImageDecodeQueue::work, this);
@@ -75,19 +86,39 @@ bool ImageDecodeQueue::take(PendingImage& job, Image& out)
     return job.decoded_;
 }
 
+void ImageDecodeQueue::setDecodesAhead(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ahead_ = on;
+    }
+    queued_.notify_all();
+}
+
+void ImageDecodeQueue::holdLater(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holding_ = on;
+    }
+    queued_.notify_all();
+}
+
 void ImageDecodeQueue::work()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        queued_.wait(lock,
+                     [this] { return stopping_ || (ahead_ && (!soon_.empty() || (!holding_ && !jobs_.empty()))); });
         if (stopping_) {
             // SDL keeps each thread's error text for threads it did not start too; freed here.
             lock.unlock();
             SDL_TLSCleanup();
             return;
         }
-        std::shared_ptr<PendingImage> job = std::move(jobs_.front());
-        jobs_.pop_front();
+        auto& from = soon_.empty() ? jobs_ : soon_;
+        std::shared_ptr<PendingImage> job = std::move(from.front());
+        from.pop_front();
         // Taken already by whoever wanted it, or nobody holds it any more (its texture is gone).
         if (job->state_ != PendingImage::State::Queued || job.use_count() == 1)
             continue;

@@ -26,6 +26,16 @@ public:
 
     /// Queues the decode of the picture file at the resolved `path`; main thread only.
     std::shared_ptr<PendingImage> submit(std::string path);
+    /// submit, ahead of every picture queued by submit (after those queued by submitSoon before).
+    std::shared_ptr<PendingImage> submitSoon(std::string path);
+    /// While on, workers take only pictures queued by submitSoon; those of submit wait (they are
+    /// still decoded by whoever wants one). Off by default.
+    void holdLater(bool on);
+    /// While off, no worker decodes anything: each picture is decoded when it is wanted, and one
+    /// never wanted is never decoded (for runs that draw nothing). On by default.
+    void setDecodesAhead(bool on);
+    /// True unless decoding ahead is off.
+    bool decodesAhead() const { return ahead_; }
     /// Number of worker threads running (0 before the first picture).
     std::size_t workerCount() const { return workers_.size(); }
 
@@ -35,16 +45,20 @@ private:
 
     /// PendingImage::take.
     bool take(PendingImage& job, Image& out);
+    std::shared_ptr<PendingImage> queue(std::string path, bool soon);
     void work();
     /// Decodes `job` outside the lock and marks it done.
     void decode(PendingImage& job);
 
     std::mutex mutex_;
-    std::condition_variable queued_; ///< a job was queued, or the queue stops
-    std::condition_variable done_;   ///< a job is done
+    std::condition_variable queued_;                 ///< a job was queued, or the queue stops
+    std::condition_variable done_;                   ///< a job is done
+    std::deque<std::shared_ptr<PendingImage>> soon_; ///< taken before jobs_
     std::deque<std::shared_ptr<PendingImage>> jobs_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
+    bool holding_ = false; ///< jobs_ are not for the workers now
+    bool ahead_ = true;    ///< workers may decode at all
 };
 
 } // namespace zen

@@ -43,7 +43,7 @@ Texture2D* TextureCache::addImage(std::string_view name)
     if (it != textures_.end()) {
         t = it->second.get();
     } else {
-        t = background_ ? queueDecode(key) : nullptr;
+        t = background_ ? queueDecode(key, true) : nullptr;
         if (!t)
             t = Texture2D::createWithFile(key);
         if (!t)
@@ -70,10 +70,10 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
     }
     std::size_t entered = 0;
     if (background_) {
-        // PNG files are queued and entered now; the rest are decoded below.
+        // Files with a size in their header are queued and entered now; the rest are decoded below.
         std::vector<std::string> rest;
         for (std::string& key : keys) {
-            if (Texture2D* t = queueDecode(key)) {
+            if (Texture2D* t = queueDecode(key, false)) {
                 textures_.emplace(key, t);
                 ++entered;
             } else {
@@ -124,15 +124,29 @@ Texture2D* TextureCache::addImage(const std::string& key, Image image)
     return t;
 }
 
-Texture2D* TextureCache::queueDecode(const std::string& key)
+void TextureCache::setDecodesInBackground(bool on)
+{
+    if (on == background_)
+        return;
+    background_ = on;
+    ImageDecodeQueue::instance().holdLater(on);
+}
+
+Texture2D* TextureCache::queueDecode(const std::string& key, bool soon)
 {
     // A picture that fails to decode after all stays transparent at its header's size: the size
     // limit keeps that stand-in small (the game's biggest sheet is 1472 × 1238).
     constexpr int kMaxSide = 4096;
-    int w = 0, h = 0;
-    if (!Image::readPngSize(key, w, h) || w > kMaxSide || h > kMaxSide)
+    // Without workers a queued picture would be decoded only when first drawn, in the middle of a
+    // frame of the run (a run without a renderer still visits its sprites).
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    if (!queue.decodesAhead())
         return nullptr;
-    return Texture2D::createDecoding(ImageDecodeQueue::instance().submit(key), key, w, h);
+    int w = 0, h = 0;
+    if (!Image::readHeaderSize(key, w, h) || w > kMaxSide || h > kMaxSide)
+        return nullptr;
+    // A picture a node asks for now is likelier to be drawn in the first frame than one preloaded.
+    return Texture2D::createDecoding(soon ? queue.submitSoon(key) : queue.submit(key), key, w, h);
 }
 
 Texture2D* TextureCache::getTextureForKey(std::string_view name) const

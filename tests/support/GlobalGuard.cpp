@@ -8,6 +8,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
+#include "engine/render/ImageDecodeQueue.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/ParticleConfigCache.h"
@@ -83,6 +84,8 @@ void GlobalGuard::resetAll()
     zen::ParticleConfigCache::instance().clear();
     zen::TextureCache::instance().removeAllTextures();
     zen::TextureCache::instance().setDecodesInBackground(false);
+    zen::ImageDecodeQueue::instance().setDecodesAhead(true);
+    zen::ImageDecodeQueue::instance().holdLater(false);
     zen::TextRasterizer::instance().closeFonts();
     zen::AutoreleasePool::instance().drain();
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace zen;
@@ -56,4 +59,34 @@ TEST(ImageDecodeQueue, APictureThatCannotBeDecodedComesOutFalseAndQuietly)
     EXPECT_FALSE(broken->take(out));
     EXPECT_FALSE(missing->take(out));
     EXPECT_TRUE(logs.lines.empty());
+}
+
+TEST(ImageDecodeQueue, APictureHeldBackFromTheWorkersIsStillThereForWhoeverWantsIt)
+{
+    TempDir dir;
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    queue.holdLater(true);
+    std::shared_ptr<PendingImage> held = queue.submit(writePng(dir.file("held.png"), decodeQueuePicture(2)));
+    std::shared_ptr<PendingImage> soon = queue.submitSoon(writePng(dir.file("soon.png"), decodeQueuePicture(3)));
+    Image out;
+    ASSERT_TRUE(soon->take(out));
+    EXPECT_EQ(out.width(), decodeQueuePicture(3).width());
+    ASSERT_TRUE(held->take(out)) << "taken while still held";
+    EXPECT_EQ(out.width(), decodeQueuePicture(2).width());
+    queue.holdLater(false);
+}
+
+TEST(ImageDecodeQueue, WithoutDecodingAheadAPictureIsDecodedOnlyWhenWanted)
+{
+    // Runs that draw nothing never want pixels: no worker spends a core on them. The file is gone
+    // before it is wanted, so a worker that decoded it ahead would have given the picture.
+    TempDir dir;
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    queue.setDecodesAhead(false);
+    std::shared_ptr<PendingImage> job = queue.submitSoon(writePng(dir.file("late.png"), decodeQueuePicture(1)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::filesystem::remove(dir.file("late.png"));
+    Image out;
+    EXPECT_FALSE(job->take(out)) << "decoded when wanted, after the file went";
+    queue.setDecodesAhead(true);
 }

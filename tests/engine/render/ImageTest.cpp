@@ -83,7 +83,7 @@ TEST(Image, OnlyWholePngAndWebpPicturesAreDecoded)
         const char* name;
         std::string bytes;
         bool loads;
-        bool sizedByHeader; // readPngSize gives 3 x 3 (PNG files only)
+        bool sizedByHeader; // readHeaderSize gives the decoded size
     } cases[] = {
         {"a whole picture", good, true, true},
         {"bytes after the end marker", good + "trailing junk", true, true},
@@ -91,7 +91,7 @@ TEST(Image, OnlyWholePngAndWebpPicturesAreDecoded)
          slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png"), false, false},
         {"the end marker cut short", good.substr(0, good.size() - 2), false, false},
         {"a file cut inside a chunk header", good.substr(0, 33 + 5), false, false},
-        {"a WebP picture", slurp(ZR_ASSET_DIR "/ui/ui_background.webp"), true, false},
+        {"a WebP picture", slurp(ZR_ASSET_DIR "/ui/ui_background.webp"), true, true},
         {"an XCF file whose layer asks for terabytes", slurp(ZR_TEST_FIXTURES "/fuzz/image/xcf_terabyte_layer.xcf"),
          false, false},
         {"an XCF file that decodes to an empty picture", slurp(ZR_TEST_FIXTURES "/fuzz/image/xcf_empty_picture.xcf"),
@@ -113,15 +113,15 @@ TEST(Image, OnlyWholePngAndWebpPicturesAreDecoded)
             EXPECT_FALSE(img.empty()) << c.name;
         }
         int w = 0, h = 0;
-        EXPECT_EQ(Image::readPngSize(dir.file("case.png"), w, h), c.sizedByHeader) << c.name;
+        EXPECT_EQ(Image::readHeaderSize(dir.file("case.png"), w, h), c.sizedByHeader) << c.name;
         if (c.sizedByHeader) {
-            EXPECT_EQ(w, 3) << c.name;
-            EXPECT_EQ(h, 3) << c.name;
+            EXPECT_EQ(w, img.width()) << c.name;
+            EXPECT_EQ(h, img.height()) << c.name;
         }
-        EXPECT_TRUE(logs.lines.size() == (c.loads ? 0u : 1u)) << c.name << ": readPngSize is quiet";
+        EXPECT_TRUE(logs.lines.size() == (c.loads ? 0u : 1u)) << c.name << ": readHeaderSize is quiet";
     }
     int w = 0, h = 0;
-    EXPECT_FALSE(Image::readPngSize(dir.file("missing.png"), w, h));
+    EXPECT_FALSE(Image::readHeaderSize(dir.file("missing.png"), w, h));
 }
 
 TEST(Image, PicturesWithoutAlphaDecodeOpaque)

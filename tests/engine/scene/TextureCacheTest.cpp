@@ -192,31 +192,37 @@ TEST_F(TextureCacheTest, InTheBackgroundAPngIsSizedAtOnceAndItsPixelsAreThereWhe
     EXPECT_FALSE(cache.addImage(picture("bg/later.png", Image(2, 2, kRed)))->isDecoding()) << "off again";
 }
 
-TEST_F(TextureCacheTest, InTheBackgroundOnlyPngFilesWaitAndFailuresStillShowUp)
+TEST_F(TextureCacheTest, InTheBackgroundFailuresStillShowUp)
 {
-    // WebP has no size to read without decoding; a missing file is still null; a PNG whose pixels
-    // turn out unreadable keeps its size, shows nothing and says so once, when first drawn.
+    // A file that is refused or missing is still null at once, with its log line; a picture whose
+    // pixels turn out unreadable keeps its header's size, shows nothing and says so once, when
+    // first drawn. WebP waits like PNG.
     writeTextureCacheWebp(dir.file("one.webp"));
     writeBrokenPng(dir.file("broken.png"), Image(7, 5, kRed));
+    std::ofstream(dir.file("refused.png"), std::ios::binary)
+        << slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png");
     TextureCache& cache = TextureCache::instance();
     cache.setDecodesInBackground(true);
     LogCapture logs;
     Texture2D* w = cache.addImage("one.webp");
     Texture2D* broken = cache.addImage("broken.png");
-    Texture2D* missing = cache.addImage("missing.png");
+    EXPECT_EQ(cache.addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache.addImage("refused.png"), nullptr);
     cache.setDecodesInBackground(false);
+    EXPECT_EQ(logs.lines.size(), 2u) << "the missing and the refused file";
 
     ASSERT_TRUE(w);
-    EXPECT_FALSE(w->isDecoding());
-    EXPECT_EQ(w->getPixelWidth(), 1);
-    EXPECT_EQ(missing, nullptr);
-    ASSERT_EQ(logs.lines.size(), 1u) << "the missing file";
+    EXPECT_TRUE(w->isDecoding());
+    EXPECT_EQ(w->getContentSize(), Size(1, 1));
+    Image direct;
+    ASSERT_TRUE(direct.loadFile(dir.file("one.webp")));
+    EXPECT_EQ(w->getImage().pixel(0, 0), direct.pixel(0, 0));
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->getContentSize(), Size(7, 5));
     const TextureView& view = broken->view();
     EXPECT_EQ(view.width, 7);
     ASSERT_TRUE(view.pixels);
     EXPECT_EQ(broken->getImage().pixel(3, 2), (Color4B{0, 0, 0, 0}));
-    ASSERT_EQ(logs.lines.size(), 2u);
-    EXPECT_NE(logs.lines[1].find("broken.png"), std::string::npos) << logs.lines[1];
+    ASSERT_EQ(logs.lines.size(), 3u);
+    EXPECT_NE(logs.lines[2].find("broken.png"), std::string::npos) << logs.lines[2];
 }
