@@ -81,7 +81,19 @@ bool ImageDecodeQueue::take(PendingImage& job, Image& out)
         decode(job);
         lock.lock();
     }
-    done_.wait(lock, [&job] { return job.state_ == PendingImage::State::Done; });
+    while (job.state_ != PendingImage::State::Done) {
+        // A worker has it: rather than idle, decode the next picture asked for by a node (the
+        // next one the frame is likely to draw), then look again.
+        std::shared_ptr<PendingImage> other = nextJob(soon_);
+        if (!other) {
+            done_.wait(lock, [&job] { return job.state_ == PendingImage::State::Done; });
+            break;
+        }
+        lock.unlock();
+        decode(*other);
+        other.reset();
+        lock.lock();
+    }
     out = std::move(job.image_);
     return job.decoded_;
 }
@@ -104,6 +116,21 @@ void ImageDecodeQueue::holdLater(bool on)
     queued_.notify_all();
 }
 
+std::shared_ptr<PendingImage> ImageDecodeQueue::nextJob(std::deque<std::shared_ptr<PendingImage>>& from)
+{
+    while (!from.empty()) {
+        std::shared_ptr<PendingImage> job = std::move(from.front());
+        from.pop_front();
+        // Skipped when taken already by whoever wanted it, or when nobody holds it any more (its
+        // texture is gone).
+        if (job->state_ == PendingImage::State::Queued && job.use_count() > 1) {
+            job->state_ = PendingImage::State::Decoding;
+            return job;
+        }
+    }
+    return nullptr;
+}
+
 void ImageDecodeQueue::work()
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -116,13 +143,9 @@ void ImageDecodeQueue::work()
             SDL_TLSCleanup();
             return;
         }
-        auto& from = soon_.empty() ? jobs_ : soon_;
-        std::shared_ptr<PendingImage> job = std::move(from.front());
-        from.pop_front();
-        // Taken already by whoever wanted it, or nobody holds it any more (its texture is gone).
-        if (job->state_ != PendingImage::State::Queued || job.use_count() == 1)
+        std::shared_ptr<PendingImage> job = nextJob(soon_.empty() ? jobs_ : soon_);
+        if (!job)
             continue;
-        job->state_ = PendingImage::State::Decoding;
         lock.unlock();
         decode(*job);
         job.reset();

@@ -46,6 +46,9 @@ private:
     /// PendingImage::take.
     bool take(PendingImage& job, Image& out);
     std::shared_ptr<PendingImage> queue(std::string path, bool soon);
+    /// Pops the first job of `from` that is still queued and wanted and marks it decoding, or
+    /// null; under the lock.
+    std::shared_ptr<PendingImage> nextJob(std::deque<std::shared_ptr<PendingImage>>& from);
     void work();
     /// Decodes `job` outside the lock and marks it done.
     void decode(PendingImage& job);
