@@ -195,6 +195,12 @@ void Image::startDecoding()
     sdl::initImageLibrary();
 }
 
+void Image::finishDecodingThread()
+{
+    // SDL keeps each thread's error text for threads it did not start too, and frees it only here.
+    SDL_TLSCleanup();
+}
+
 bool Image::loadFileQuietly(const std::string& path)
 {
     SDL_Surface* surface = IMG_Load(path.c_str());

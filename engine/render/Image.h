@@ -28,6 +28,9 @@ public:
     static bool readHeaderSize(const std::string& path, int& width, int& height);
     /// Starts the picture decoders (loadFile does it by itself); main thread only.
     static void startDecoding();
+    /// Frees what decoding kept for the calling thread (SDL's error text); a worker thread that
+    /// called loadFileQuietly calls it before it ends.
+    static void finishDecodingThread();
     /// Decodes a PNG or WebP picture held in memory (other formats are refused). False and a log line on failure.
     bool loadMemory(const void* data, std::size_t size);
     /// Writes the picture as a PNG file. False and a log line on failure.

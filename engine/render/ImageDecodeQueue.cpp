@@ -1,7 +1,5 @@
 #include "engine/render/ImageDecodeQueue.h"
 
-#include <SDL_thread.h>
-
 #include <algorithm>
 
 #if defined(__linux__)
@@ -138,12 +136,13 @@ void ImageDecodeQueue::work()
         queued_.wait(lock,
                      [this] { return stopping_ || (ahead_ && (!soon_.empty() || (!holding_ && !jobs_.empty()))); });
         if (stopping_) {
-            // SDL keeps each thread's error text for threads it did not start too; freed here.
             lock.unlock();
-            SDL_TLSCleanup();
+            Image::finishDecodingThread();
             return;
         }
-        std::shared_ptr<PendingImage> job = nextJob(soon_.empty() ? jobs_ : soon_);
+        // The preloads are what a screen declared it needs next; pictures nodes asked for are
+        // taken by the frames that draw them too.
+        std::shared_ptr<PendingImage> job = nextJob(holding_ || jobs_.empty() ? soon_ : jobs_);
         if (!job)
             continue;
         lock.unlock();

@@ -24,12 +24,15 @@ public:
     ImageDecodeQueue(const ImageDecodeQueue&) = delete;
     ImageDecodeQueue& operator=(const ImageDecodeQueue&) = delete;
 
-    /// Queues the decode of the picture file at the resolved `path`; main thread only.
+    /// Queues the decode of the picture file at the resolved `path`, a preload: workers take
+    /// preloads before the pictures of submitSoon, except while they are held. Main thread only.
     std::shared_ptr<PendingImage> submit(std::string path);
-    /// submit, ahead of every picture queued by submit (after those queued by submitSoon before).
+    /// Queues the decode of a picture a node asks for now. While preloads are held, these are
+    /// all the workers take (a screen being built: its first frame draws them); a frame waiting
+    /// for a picture decodes these meanwhile. Main thread only.
     std::shared_ptr<PendingImage> submitSoon(std::string path);
-    /// While on, workers take only pictures queued by submitSoon; those of submit wait (they are
-    /// still decoded by whoever wants one). Off by default.
+    /// While on, workers leave the preloads alone (they are still decoded by whoever wants one);
+    /// once off, they take them first. Off by default.
     void holdLater(bool on);
     /// While off, no worker decodes anything: each picture is decoded when it is wanted, and one
     /// never wanted is never decoded (for runs that draw nothing). On by default.
@@ -56,8 +59,8 @@ private:
     std::mutex mutex_;
     std::condition_variable queued_;                 ///< a job was queued, or the queue stops
     std::condition_variable done_;                   ///< a job is done
-    std::deque<std::shared_ptr<PendingImage>> soon_; ///< taken before jobs_
-    std::deque<std::shared_ptr<PendingImage>> jobs_;
+    std::deque<std::shared_ptr<PendingImage>> soon_; ///< pictures asked for by nodes
+    std::deque<std::shared_ptr<PendingImage>> jobs_; ///< preloads
     std::vector<std::thread> workers_;
     bool stopping_ = false;
     bool holding_ = false; ///< jobs_ are not for the workers now

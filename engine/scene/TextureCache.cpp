@@ -92,12 +92,16 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
         for (std::size_t i = next++; i < keys.size(); i = next++)
             decoded[i] = images[i].loadFileQuietly(keys[i]) ? 1 : 0;
     };
+    auto helper = [&]() {
+        work();
+        Image::finishDecodingThread();
+    };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t helpers = std::min<std::size_t>({keys.size() - 1, cores - 1, 3});
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (std::size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(work);
+        threads.emplace_back(helper);
     work();
     for (std::thread& t : threads)
         t.join();

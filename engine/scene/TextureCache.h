@@ -32,7 +32,7 @@ public:
     /// While on, a picture file met for the first time (by addImage or preloadImages) is entered
     /// at once with the size in its header and decoded on a worker thread; its pixels are waited
     /// for when first drawn. Workers decode those asked for by addImage, which a screen's first
-    /// frame is likelier to show, and start on the preloaded ones when this is turned off. For
+    /// frame is likelier to show, and the preloaded ones first once this is turned off. For
     /// building a screen while its pictures decode. Off by default.
     void setDecodesInBackground(bool on);
     /// True while picture files are decoded in the background.
@@ -62,9 +62,9 @@ private:
     using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
     std::string keyFor(std::string_view name) const;
-    /// A texture of the file `key` whose decode has been queued (ahead of preloads when `soon`),
-    /// or null when it cannot be queued (no size in its header, too big to stand in for, or
-    /// refused as loadFile would).
+    /// A texture of the file `key` whose decode has been queued (as asked for now when `soon`,
+    /// else as a preload), or null when it cannot be queued (no size in its header, too big to
+    /// stand in for, or refused as loadFile would).
     Texture2D* queueDecode(const std::string& key, bool soon);
     /// The texture already known under the name `name` as given, or null.
     Texture2D* knownName(std::string_view name) const;
