@@ -24,6 +24,7 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
+#include "engine/render/ImageDecodeQueue.h"
 #include "game/app/CDisplay.h"
 #include "game/app/CGameApp.h"
 #include "game/app/CSceneManager.h"
@@ -99,6 +100,10 @@ public:
         if (!saveArchive())
             return fail("the archive cannot be saved");
 
+        // The scene is built before any renderer is set: as in the desktop host's --no-render, no
+        // picture is decoded ahead (a worker decoding during the measured frames would count its
+        // allocations as theirs); the cache decodes each picture when it is entered.
+        zen::ImageDecodeQueue::instance().setDecodesAhead(false);
         m_app = std::make_unique<CGameApp>();
         m_app->setFirstScene(SCENE_GAME);
         m_app->applicationDidFinishLaunching();
@@ -152,6 +157,7 @@ public:
         if (m_dir.empty())
             return;
         CArchiveUtil::GlobalConfig.invincible = false;
+        zen::ImageDecodeQueue::instance().setDecodesAhead(true);
         zen::Director::getInstance()->setRenderer(nullptr);
         zen::Director::getInstance()->reset();
         zen::AutoreleasePool::instance().drain();

@@ -14,26 +14,44 @@ namespace zen {
 
 namespace {
 
-// Copies an SDL surface of any format into `out` as RGBA bytes.
+// Copies the rows of an RGBA32 surface into `out`. `out` is filled by copying, never cleared first:
+// zeroing a big sheet's bytes only to overwrite them cost as much as the copy.
+void copyRgbaRows(const SDL_Surface* rgba, std::vector<uint8_t, PixelAllocator<uint8_t>>& out)
+{
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    out.clear();
+    if (static_cast<std::size_t>(rgba->pitch) == row) {
+        out.assign(src, src + row * static_cast<std::size_t>(rgba->h));
+        return;
+    }
+    out.reserve(row * static_cast<std::size_t>(rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* line = src + static_cast<std::size_t>(y) * rgba->pitch;
+        out.insert(out.end(), line, line + row);
+    }
+}
+
+// Copies an SDL surface of any format into `out` as RGBA bytes. PNG and WebP pictures with alpha
+// come decoded as RGBA32 already and are copied as they are: a converted copy in between would be
+// a third picture in memory while the picture is decoded, and as slow as the copy.
 bool copySurface(SDL_Surface* surface, int& w, int& h, std::vector<uint8_t, PixelAllocator<uint8_t>>& out)
 {
-    // A surface already in RGBA order without a colour key is read as it is: a converted copy
-    // would be a third picture in memory while the picture is decoded.
-    const bool asItIs = surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(surface);
-    SDL_Surface* rgba = asItIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface)) {
+        w = surface->w;
+        h = surface->h;
+        copyRgbaRows(surface, out);
+        return true;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
         return false;
     w = rgba->w;
     h = rgba->h;
-    out.resize(static_cast<std::size_t>(w) * h * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(w) * 4);
+    copyRgbaRows(rgba, out);
     SDL_UnlockSurface(rgba);
-    if (rgba != surface)
-        SDL_FreeSurface(rgba);
+    SDL_FreeSurface(rgba);
     return true;
 }
 
@@ -77,16 +95,24 @@ const char* refusalInMemory(const void* data, std::size_t size)
     });
 }
 
-const char* refusalInFile(const std::string& path)
+// refusal() of the file at `path`; the file's first 32 bytes go to `head` when `head` is given
+// (zeroes when it is shorter).
+const char* refusalInFile(const std::string& path, unsigned char (*head)[32] = nullptr)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr; // SDL_image says that it cannot read it
     const std::streamoff size = in.tellg();
-    return refusal(size < 0 ? 0 : static_cast<uint64_t>(size), [&in](uint64_t at, unsigned char* out, std::size_t n) {
+    auto readAt = [&in](uint64_t at, unsigned char* out, std::size_t n) {
+        in.clear();
         in.seekg(static_cast<std::streamoff>(at));
         return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
-    });
+    };
+    if (head) {
+        std::memset(*head, 0, sizeof *head);
+        readAt(0, *head, sizeof *head);
+    }
+    return refusal(size < 0 ? 0 : static_cast<uint64_t>(size), readAt);
 }
 
 } // namespace
@@ -123,9 +149,57 @@ bool Image::loadFile(const std::string& path)
     return ok;
 }
 
+bool Image::readHeaderSize(const std::string& path, int& width, int& height)
+{
+    unsigned char head[32];
+    if (!std::ifstream(path, std::ios::binary) || refusalInFile(path, &head))
+        return false;
+    auto le = [&head](int at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | head[at + i];
+        return v;
+    };
+    uint32_t w = 0, h = 0;
+    if (head[0] == 0x89) {
+        // PNG: the 8-byte signature, then the IHDR chunk: length 13, type, width, height (big-endian).
+        static const unsigned char kIhdr[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        if (std::memcmp(head + 8, kIhdr, sizeof kIhdr) != 0)
+            return false;
+        w = (uint32_t{head[16]} << 24) | (uint32_t{head[17]} << 16) | (uint32_t{head[18]} << 8) | head[19];
+        h = (uint32_t{head[20]} << 24) | (uint32_t{head[21]} << 16) | (uint32_t{head[22]} << 8) | head[23];
+    } else if (std::memcmp(head + 12, "VP8L", 4) == 0 && head[20] == 0x2f) {
+        // Lossless WebP: a signature byte, then 14 bits of width - 1 and 14 of height - 1.
+        const uint32_t bits = le(21, 4);
+        w = (bits & 0x3fff) + 1;
+        h = ((bits >> 14) & 0x3fff) + 1;
+    } else if (std::memcmp(head + 12, "VP8 ", 4) == 0 && head[23] == 0x9d && head[24] == 0x01 && head[25] == 0x2a) {
+        // Lossy WebP: a 3-byte frame tag and a start code, then 14-bit width and height.
+        w = le(26, 2) & 0x3fff;
+        h = le(28, 2) & 0x3fff;
+    } else if (std::memcmp(head + 12, "VP8X", 4) == 0 && (head[20] & 0x02) == 0) {
+        // Extended WebP (not animated): the canvas's width - 1 and height - 1 in 24 bits each.
+        w = le(24, 3) + 1;
+        h = le(27, 3) + 1;
+    } else {
+        return false;
+    }
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 void Image::startDecoding()
 {
     sdl::initImageLibrary();
+}
+
+void Image::finishDecodingThread()
+{
+    // SDL keeps each thread's error text for threads it did not start too, and frees it only here.
+    SDL_TLSCleanup();
 }
 
 bool Image::loadFileQuietly(const std::string& path)

@@ -23,8 +23,15 @@ public:
     /// loadFile without the log line, for decoding on worker threads: several may run at once once
     /// startDecoding() has been called on the main thread.
     bool loadFileQuietly(const std::string& path);
+    /// The size that the header of the PNG or WebP picture file at `path` gives, for a file that
+    /// passes the checks loadFile makes before decoding; false, quietly, for any other file and for
+    /// animated WebP.
+    static bool readHeaderSize(const std::string& path, int& width, int& height);
     /// Starts the picture decoders (loadFile does it by itself); main thread only.
     static void startDecoding();
+    /// Frees what decoding kept for the calling thread (SDL's error text); a worker thread that
+    /// called loadFileQuietly calls it before it ends.
+    static void finishDecodingThread();
     /// Decodes a PNG or WebP picture held in memory (other formats are refused). False and a log line on failure.
     bool loadMemory(const void* data, std::size_t size);
     /// Writes the picture as a PNG file. False and a log line on failure.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/PendingImage.h"
 
 namespace zen {
 
@@ -48,8 +49,42 @@ Texture2D* Texture2D::createWithDecodedFile(Image image, const std::string& path
     return t;
 }
 
+Texture2D* Texture2D::createDecoding(std::shared_ptr<PendingImage> pending, const std::string& path, int width,
+                                     int height)
+{
+    if (!pending || width <= 0 || height <= 0) {
+        log("Cannot make a texture from an empty picture.");
+        return nullptr;
+    }
+    auto* t = new Texture2D();
+    t->pending_ = std::move(pending);
+    t->pendingWidth_ = width;
+    t->pendingHeight_ = height;
+    t->path_ = path;
+    t->view_.width = width;
+    t->view_.height = height;
+    t->autorelease();
+    return t;
+}
+
+void Texture2D::takePending()
+{
+    std::shared_ptr<PendingImage> pending = std::move(pending_);
+    Image image;
+    // Layouts have used the header's size already: a picture that turns out unreadable, or of
+    // another size, keeps that size and shows nothing rather than moving what was placed.
+    if (!pending->take(image) || image.width() != pendingWidth_ || image.height() != pendingHeight_) {
+        log("Cannot read the picture %s.", path_.c_str());
+        image.reset(pendingWidth_, pendingHeight_);
+        path_.clear(); // the stand-in is made in memory: kept, never read from the file again
+    }
+    image_ = std::move(image);
+    refreshView();
+}
+
 void Texture2D::setImage(Image image)
 {
+    pending_.reset();
     image_ = std::move(image);
     path_.clear(); // these pixels cannot be decoded from the file again
     ++view_.version;
@@ -66,6 +101,7 @@ void Texture2D::refreshView()
 
 bool Texture2D::restorePixels() const
 {
+    settle();
     if (!image_.empty())
         return true;
     if (path_.empty() || view_.width <= 0 || view_.height <= 0)

@@ -7,14 +7,19 @@
 #include "engine/render/Renderer.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace zen {
 
+class PendingImage;
+
 /// A texture: the pixels and the sampling parameters. Its size is known without any renderer. A
 /// texture decoded from a picture file lets its pixels go once a renderer has copied them and
 /// decodes the file again when a renderer (a new one, or one whose GL context was lost) or a caller
-/// asks for them; one made from an image keeps its pixels.
+/// asks for them; one made from an image keeps its pixels. One made while its file is still being
+/// decoded (createDecoding) knows its size from the file's header and waits for the pixels when
+/// they are first needed.
 class Texture2D : public Ref, public TexturePixelSource {
 public:
     /// A texture holding `image`; null (logged) when the image is empty.
@@ -25,6 +30,11 @@ public:
     /// A texture holding `image`, already decoded from the file at `path` (its getPath); null
     /// (logged) when the image is empty.
     static Texture2D* createWithDecodedFile(Image image, const std::string& path);
+    /// A texture of the picture file at `path` that `pending` is still decoding: its size
+    /// (`width` × `height`, from the file's header) holds at once, its pixels are waited for when
+    /// first wanted. A picture that then fails to decode logs a line and stays transparent.
+    static Texture2D* createDecoding(std::shared_ptr<PendingImage> pending, const std::string& path, int width,
+                                     int height);
     ~Texture2D() override;
 
     /// Width in pixels.
@@ -33,9 +43,13 @@ public:
     int getPixelHeight() const { return view_.height; }
     /// Size in design units (pictures are drawn 1:1).
     Size getContentSize() const { return {static_cast<float>(view_.width), static_cast<float>(view_.height)}; }
-    /// The pixels, decoded from the file again if they were let go (empty if that fails).
+    /// The pixels (waited for while still decoding, decoded from the file again if they were let
+    /// go; empty if that fails).
     const Image& getImage() const;
-    /// True while the pixels are in memory (false once let go after a renderer copied them).
+    /// True while the pixels are still being decoded.
+    bool isDecoding() const { return pending_ != nullptr; }
+    /// True while the pixels are in memory (false while decoding, and once let go after a renderer
+    /// copied them).
     bool holdsPixels() const { return !image_.empty(); }
     /// Bytes of pixels held in memory now.
     std::size_t heldPixelBytes() const { return image_.byteSize(); }
@@ -63,8 +77,13 @@ public:
         view_.params.wrapT = t;
     }
 
-    /// What renderers read: id, version, size, pixels, parameters, and this texture as the pixels' source.
-    const TextureView& view() const { return view_; }
+    /// What renderers read: id, version, size, pixels, parameters, and this texture as the pixels'
+    /// source (waited for while still decoding).
+    const TextureView& view() const
+    {
+        settle();
+        return view_;
+    }
 
     /// The pixels for a renderer to copy, decoded again if they were let go; null (logged) when the
     /// file can no longer be read.
@@ -79,10 +98,20 @@ private:
     void refreshView();
     /// Decodes the file again when the pixels were let go; false when they are not there after.
     bool restorePixels() const;
+    /// Takes the pixels of a pending decode, waiting for them.
+    void settle() const
+    {
+        if (pending_)
+            const_cast<Texture2D*>(this)->takePending();
+    }
+    void takePending();
 
     mutable Image image_;
     std::string path_;
     mutable TextureView view_;
+    std::shared_ptr<PendingImage> pending_; ///< the decode of the pixels, until they are taken
+    int pendingWidth_ = 0;                  ///< size from the file's header, while decoding
+    int pendingHeight_ = 0;
 };
 
 } // namespace zen

@@ -1,6 +1,7 @@
 #include "engine/scene/TextureCache.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/render/ImageDecodeQueue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +43,9 @@ Texture2D* TextureCache::addImage(std::string_view name)
     if (it != textures_.end()) {
         t = it->second.get();
     } else {
-        t = Texture2D::createWithFile(key);
+        t = background_ ? queueDecode(key, true) : nullptr;
+        if (!t)
+            t = Texture2D::createWithFile(key);
         if (!t)
             return nullptr;
         textures_.emplace(key, t);
@@ -65,8 +68,22 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
             FileUtils::instance().isFileExist(key))
             keys.push_back(std::move(key));
     }
+    std::size_t entered = 0;
+    if (background_) {
+        // Files with a size in their header are queued and entered now; the rest are decoded below.
+        std::vector<std::string> rest;
+        for (std::string& key : keys) {
+            if (Texture2D* t = queueDecode(key, false)) {
+                textures_.emplace(key, t);
+                ++entered;
+            } else {
+                rest.push_back(std::move(key));
+            }
+        }
+        keys = std::move(rest);
+    }
     if (keys.empty())
-        return 0;
+        return entered;
     Image::startDecoding();
     std::vector<Image> images(keys.size());
     std::vector<char> decoded(keys.size(), 0);
@@ -75,17 +92,20 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
         for (std::size_t i = next++; i < keys.size(); i = next++)
             decoded[i] = images[i].loadFileQuietly(keys[i]) ? 1 : 0;
     };
+    auto helper = [&]() {
+        work();
+        Image::finishDecodingThread();
+    };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t helpers = std::min<std::size_t>({keys.size() - 1, cores - 1, 3});
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (std::size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(work);
+        threads.emplace_back(helper);
     work();
     for (std::thread& t : threads)
         t.join();
 
-    std::size_t entered = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!decoded[i])
             continue;
@@ -106,6 +126,31 @@ Texture2D* TextureCache::addImage(const std::string& key, Image image)
     names_.clear();
     textures_[key] = t;
     return t;
+}
+
+void TextureCache::setDecodesInBackground(bool on)
+{
+    if (on == background_)
+        return;
+    background_ = on;
+    ImageDecodeQueue::instance().holdLater(on);
+}
+
+Texture2D* TextureCache::queueDecode(const std::string& key, bool soon)
+{
+    // A picture that fails to decode after all stays transparent at its header's size: the size
+    // limit keeps that stand-in small (the game's biggest sheet is 1472 × 1238).
+    constexpr int kMaxSide = 4096;
+    // Without workers a queued picture would be decoded only when first drawn, in the middle of a
+    // frame of the run (a run without a renderer still visits its sprites).
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    if (!queue.decodesAhead())
+        return nullptr;
+    int w = 0, h = 0;
+    if (!Image::readHeaderSize(key, w, h) || w > kMaxSide || h > kMaxSide)
+        return nullptr;
+    // A picture a node asks for now is likelier to be drawn in the first frame than one preloaded.
+    return Texture2D::createDecoding(soon ? queue.submitSoon(key) : queue.submit(key), key, w, h);
 }
 
 Texture2D* TextureCache::getTextureForKey(std::string_view name) const

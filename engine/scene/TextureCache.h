@@ -29,6 +29,14 @@ public:
     /// threads, and enters them as addImage would; the number entered. A file that cannot be read
     /// is left out without a word (addImage reports it when it is asked for).
     std::size_t preloadImages(const std::vector<std::string>& names);
+    /// While on, a picture file met for the first time (by addImage or preloadImages) is entered
+    /// at once with the size in its header and decoded on a worker thread; its pixels are waited
+    /// for when first drawn. Workers decode those asked for by addImage, which a screen's first
+    /// frame is likelier to show, and the preloaded ones first once this is turned off. For
+    /// building a screen while its pictures decode. Off by default.
+    void setDecodesInBackground(bool on);
+    /// True while picture files are decoded in the background.
+    bool decodesInBackground() const { return background_; }
     /// Enters `image` under `key` (a made-up name; replaces an earlier texture of that key).
     Texture2D* addImage(const std::string& key, Image image);
     /// The cached texture of `name`, or null; never loads.
@@ -63,6 +71,10 @@ private:
     using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
     std::string keyFor(std::string_view name) const;
+    /// A texture of the file `key` whose decode has been queued (as asked for now when `soon`,
+    /// else as a preload), or null when it cannot be queued (no size in its header, too big to
+    /// stand in for, or refused as loadFile would).
+    Texture2D* queueDecode(const std::string& key, bool soon);
     /// The texture already known under the name `name` as given, or null.
     Texture2D* knownName(std::string_view name) const;
 
@@ -71,6 +83,7 @@ private:
     /// whenever FileUtils' folders change (a name may then resolve to another file).
     mutable NameMap<Texture2D*> names_;
     mutable std::uint64_t namesGeneration_ = 0;
+    bool background_ = false;
 };
 
 } // namespace zen

@@ -219,8 +219,9 @@ const MonsterData* CObjectManager::getMonsterData(int id) const
 void CObjectManager::loadResource()
 {
     zen::SpriteFrameCache& frames = zen::SpriteFrameCache::instance();
-    // Every picture of the run's sheets and loose pictures is decoded first, several at once:
-    // decoding is most of the run's start-up. The sheets below then find theirs in the cache.
+    // Every picture of the run's sheets and loose pictures is entered first, decoded several at
+    // once (on worker threads while the game layer is built): decoding is most of the run's
+    // start-up. The sheets below then find theirs in the cache.
     std::vector<std::string> pictures;
     for (PetFollowType slot : {PET_FOLLOW_LEFT, PET_FOLLOW_RIGHT}) {
         if (const std::string sheet = petSheet(slot); !sheet.empty()) {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/CSceneManager.h"
 #include "game/data/GameRandom.h"
 #include "game/platform/CPlatformUtil.h"
@@ -48,6 +49,15 @@ bool CGameLayer::init()
         return false;
 
     seedRandomWithTime();
+
+    // The run's pictures decode on worker threads while its layers are built; a frame that draws
+    // one waits only for that one. Most of them are not drawn in the first frame.
+    struct BackgroundDecoding {
+        zen::TextureCache& cache = zen::TextureCache::instance();
+        bool was = cache.decodesInBackground();
+        BackgroundDecoding() { cache.setDecodesInBackground(true); }
+        ~BackgroundDecoding() { cache.setDecodesInBackground(was); }
+    } backgroundDecoding;
 
     CObjectManager* manager = CObjectManager::sharedManager();
     manager->loadResource();

@@ -5,6 +5,7 @@
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/ImageDecodeQueue.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -64,6 +65,8 @@ bool DesktopHost::start()
 
     if (args_.headless()) {
         if (args_.noRender()) {
+            // Nothing is drawn, so no picture's pixels are wanted: none is decoded ahead.
+            ImageDecodeQueue::instance().setDecodesAhead(false);
             renderer_ = std::make_unique<NullRenderer>();
         } else {
             auto r = SdlRenderer::createOffscreen(args_.width(), args_.height());

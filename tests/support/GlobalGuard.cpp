@@ -8,6 +8,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
+#include "engine/render/ImageDecodeQueue.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/ParticleConfigCache.h"
@@ -82,6 +83,9 @@ void GlobalGuard::resetAll()
     zen::SkeletonCache::instance().clear();
     zen::ParticleConfigCache::instance().clear();
     zen::TextureCache::instance().removeAllTextures();
+    zen::TextureCache::instance().setDecodesInBackground(false);
+    zen::ImageDecodeQueue::instance().setDecodesAhead(true);
+    zen::ImageDecodeQueue::instance().holdLater(false);
     zen::TextRasterizer::instance().closeFonts();
     zen::AutoreleasePool::instance().drain();
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -59,6 +60,21 @@ inline zen::Image halves(int w, int h, zen::Color4B left, zen::Color4B right)
     zen::Image img(w, h, left);
     img.fillRect(w / 2, 0, w - w / 2, h, right);
     return img;
+}
+
+/// Writes `image` as a PNG at `path` whose compressed pixels are spoiled: every chunk is whole, so
+/// the file passes the checks made before decoding, and then fails to decode.
+inline std::string writeBrokenPng(const std::string& path, const zen::Image& image)
+{
+    writePng(path, image);
+    std::string bytes = slurp(path);
+    const std::size_t idat = bytes.find("IDAT");
+    EXPECT_NE(idat, std::string::npos) << path;
+    if (idat != std::string::npos && idat + 8 < bytes.size())
+        for (std::size_t i = idat + 4; i < idat + 8; ++i)
+            bytes[i] = static_cast<char>(~bytes[i]);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
 }
 
 } // namespace zrtest

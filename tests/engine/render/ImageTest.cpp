@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 using namespace zen;
 using namespace zrtest;
@@ -82,19 +83,20 @@ TEST(Image, OnlyWholePngAndWebpPicturesAreDecoded)
         const char* name;
         std::string bytes;
         bool loads;
+        bool sizedByHeader; // readHeaderSize gives the decoded size
     } cases[] = {
-        {"a whole picture", good, true},
-        {"bytes after the end marker", good + "trailing junk", true},
+        {"a whole picture", good, true, true},
+        {"bytes after the end marker", good + "trailing junk", true, true},
         {"a chunk claiming more bytes than the file holds",
-         slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png"), false},
-        {"the end marker cut short", good.substr(0, good.size() - 2), false},
-        {"a file cut inside a chunk header", good.substr(0, 33 + 5), false},
-        {"a WebP picture", slurp(ZR_ASSET_DIR "/ui/ui_background.webp"), true},
+         slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png"), false, false},
+        {"the end marker cut short", good.substr(0, good.size() - 2), false, false},
+        {"a file cut inside a chunk header", good.substr(0, 33 + 5), false, false},
+        {"a WebP picture", slurp(ZR_ASSET_DIR "/ui/ui_background.webp"), true, true},
         {"an XCF file whose layer asks for terabytes", slurp(ZR_TEST_FIXTURES "/fuzz/image/xcf_terabyte_layer.xcf"),
-         false},
+         false, false},
         {"an XCF file that decodes to an empty picture", slurp(ZR_TEST_FIXTURES "/fuzz/image/xcf_empty_picture.xcf"),
-         false},
-        {"a BMP picture", bmp(dir.file("b.bmp")), false},
+         false, false},
+        {"a BMP picture", bmp(dir.file("b.bmp")), false, false},
     };
     for (const auto& c : cases) {
         {
@@ -110,7 +112,37 @@ TEST(Image, OnlyWholePngAndWebpPicturesAreDecoded)
         if (c.loads) {
             EXPECT_FALSE(img.empty()) << c.name;
         }
+        int w = 0, h = 0;
+        EXPECT_EQ(Image::readHeaderSize(dir.file("case.png"), w, h), c.sizedByHeader) << c.name;
+        if (c.sizedByHeader) {
+            EXPECT_EQ(w, img.width()) << c.name;
+            EXPECT_EQ(h, img.height()) << c.name;
+        }
+        EXPECT_TRUE(logs.lines.size() == (c.loads ? 0u : 1u)) << c.name << ": readHeaderSize is quiet";
     }
+    int w = 0, h = 0;
+    EXPECT_FALSE(Image::readHeaderSize(dir.file("missing.png"), w, h));
+}
+
+TEST(Image, PicturesWithoutAlphaDecodeOpaque)
+{
+    // PNG with alpha arrives from SDL_image as RGBA already; an RGB picture is converted.
+    TempDir dir;
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_TRUE(rgb);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 10, 20, 30));
+    SDL_Rect corner{2, 1, 1, 1};
+    SDL_FillRect(rgb, &corner, SDL_MapRGB(rgb->format, 200, 100, 50));
+    const std::string path = dir.file("rgb.png");
+    ASSERT_EQ(IMG_SavePNG(rgb, path.c_str()), 0);
+    SDL_FreeSurface(rgb);
+    Image img;
+    ASSERT_TRUE(img.loadFile(path));
+    EXPECT_EQ(img.width(), 3);
+    EXPECT_EQ(img.height(), 2);
+    EXPECT_EQ(img.byteSize(), 3u * 2u * 4u);
+    EXPECT_EQ(img.pixel(0, 0), (Color4B{10, 20, 30, 255}));
+    EXPECT_EQ(img.pixel(2, 1), (Color4B{200, 100, 50, 255}));
 }
 
 TEST(Image, PixelAccessOutsideThePictureIsHarmless)

@@ -7,6 +7,19 @@ using namespace zrtest;
 
 using TextureCacheTest = SpriteTest;
 
+namespace {
+
+// Writes a 1 × 1 lossless WebP picture at `path` (SDL2_image writes no WebP, so the bytes are fixed).
+void writeTextureCacheWebp(const std::string& path)
+{
+    const unsigned char webp[] = {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50,
+                                  0x56, 0x50, 0x38, 0x4c, 0x0d, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00,
+                                  0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xfe, 0x07, 0x00};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(webp), sizeof webp);
+}
+
+} // namespace
+
 TEST_F(TextureCacheTest, DecodesOncePerPictureWhateverItIsCalled)
 {
     picture("ui/a.png", Image(6, 3, kRed));
@@ -58,11 +71,7 @@ TEST_F(TextureCacheTest, PreloadingDecodesManyPicturesAtOnceAsAddingThemWould)
 
 TEST_F(TextureCacheTest, WebpPicturesLoadToo)
 {
-    // SDL2_image writes no WebP, so the picture is a fixed 1 × 1 lossless file.
-    const unsigned char webp[] = {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50,
-                                  0x56, 0x50, 0x38, 0x4c, 0x0d, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00,
-                                  0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xfe, 0x07, 0x00};
-    std::ofstream(dir.file("one.webp"), std::ios::binary).write(reinterpret_cast<const char*>(webp), sizeof webp);
+    writeTextureCacheWebp(dir.file("one.webp"));
     Texture2D* t = TextureCache::instance().addImage("one.webp");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->getPixelWidth(), 1);
@@ -145,4 +154,75 @@ TEST_F(TextureCacheTest, ParametersAndReplacedPixelsShowInTheView)
     LogCapture logs;
     EXPECT_EQ(Texture2D::createWithImage(Image()), nullptr);
     EXPECT_EQ(logs.lines.size(), 1u);
+}
+
+TEST_F(TextureCacheTest, InTheBackgroundAPngIsSizedAtOnceAndItsPixelsAreThereWhenDrawn)
+{
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodesInBackground(true);
+    const std::string sheet = picture("bg/sheet.png", halves(6, 4, kRed, kGreen));
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i)
+        names.push_back(picture("bg/" + std::to_string(i) + ".png", Image(i + 1, 3, kBlue)));
+    Texture2D* t = cache.addImage(sheet);
+    const std::size_t preloaded = cache.preloadImages(names);
+    cache.setDecodesInBackground(false);
+
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->isDecoding());
+    EXPECT_EQ(t->getContentSize(), Size(6, 4)) << "from the file's header";
+    EXPECT_EQ(cache.addImage(sheet), t) << "found, not queued again";
+    EXPECT_EQ(t->getPath(), FileUtils::instance().fullPathForFilename(sheet));
+    const TextureView& view = t->view();
+    EXPECT_FALSE(t->isDecoding());
+    ASSERT_TRUE(view.pixels);
+    EXPECT_EQ(view.width, 6);
+    EXPECT_EQ(view.height, 4);
+    EXPECT_EQ(t->getImage().pixel(0, 3), kRed);
+    EXPECT_EQ(t->getImage().pixel(5, 0), kGreen);
+
+    EXPECT_EQ(preloaded, 5u);
+    for (int i = 0; i < 5; ++i) {
+        Texture2D* p = cache.getTextureForKey(names[i]);
+        ASSERT_TRUE(p) << names[i];
+        EXPECT_TRUE(p->isDecoding()) << names[i];
+        EXPECT_EQ(p->getPixelWidth(), i + 1);
+        EXPECT_EQ(p->getImage().pixel(i, 2), kBlue) << names[i];
+    }
+    EXPECT_FALSE(cache.addImage(picture("bg/later.png", Image(2, 2, kRed)))->isDecoding()) << "off again";
+}
+
+TEST_F(TextureCacheTest, InTheBackgroundFailuresStillShowUp)
+{
+    // A file that is refused or missing is still null at once, with its log line; a picture whose
+    // pixels turn out unreadable keeps its header's size, shows nothing and says so once, when
+    // first drawn. WebP waits like PNG.
+    writeTextureCacheWebp(dir.file("one.webp"));
+    writeBrokenPng(dir.file("broken.png"), Image(7, 5, kRed));
+    std::ofstream(dir.file("refused.png"), std::ios::binary)
+        << slurp(ZR_TEST_FIXTURES "/fuzz/image/png_chunk_past_end.png");
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodesInBackground(true);
+    LogCapture logs;
+    Texture2D* w = cache.addImage("one.webp");
+    Texture2D* broken = cache.addImage("broken.png");
+    EXPECT_EQ(cache.addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache.addImage("refused.png"), nullptr);
+    cache.setDecodesInBackground(false);
+    EXPECT_EQ(logs.lines.size(), 2u) << "the missing and the refused file";
+
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isDecoding());
+    EXPECT_EQ(w->getContentSize(), Size(1, 1));
+    Image direct;
+    ASSERT_TRUE(direct.loadFile(dir.file("one.webp")));
+    EXPECT_EQ(w->getImage().pixel(0, 0), direct.pixel(0, 0));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->getContentSize(), Size(7, 5));
+    const TextureView& view = broken->view();
+    EXPECT_EQ(view.width, 7);
+    ASSERT_TRUE(view.pixels);
+    EXPECT_EQ(broken->getImage().pixel(3, 2), (Color4B{0, 0, 0, 0}));
+    ASSERT_EQ(logs.lines.size(), 3u);
+    EXPECT_NE(logs.lines[2].find("broken.png"), std::string::npos) << logs.lines[2];
 }

@@ -1,5 +1,7 @@
 // The game layer: building, placement of the run's layers, the per-frame step and the lifecycle.
 
+#include <algorithm>
+
 #include "engine/core/ActionManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/MenuItem.h"
@@ -42,6 +44,27 @@ protected:
         touches()->touchEnded(7, at);
     }
 };
+
+TEST_F(GameLayerTest, TheRunsSheetsDecodeWhileItIsBuiltAndArePerfectWhenDrawn)
+{
+    // Built with its pictures decoding in the background: a sheet the first frame does not show is
+    // still decoding after the build, already the size that its frames were cut to.
+    CGameLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    zen::TextureCache& cache = zen::TextureCache::instance();
+    EXPECT_FALSE(cache.decodesInBackground()) << "only while the run is built";
+    zen::Texture2D* monsters = cache.getTextureForKey("game/monster/monster.png");
+    ASSERT_NE(monsters, nullptr);
+    EXPECT_TRUE(monsters->isDecoding());
+    const zen::Size header = monsters->getContentSize();
+    zen::Image decoded;
+    ASSERT_TRUE(decoded.loadFile(zen::FileUtils::instance().fullPathForFilename("game/monster/monster.png")));
+    const zen::Image& pixels = monsters->getImage();
+    EXPECT_FALSE(monsters->isDecoding());
+    ASSERT_EQ(header, zen::Size(static_cast<float>(decoded.width()), static_cast<float>(decoded.height())));
+    ASSERT_EQ(pixels.byteSize(), decoded.byteSize());
+    EXPECT_TRUE(std::equal(pixels.data(), pixels.data() + pixels.byteSize(), decoded.data()));
+}
 
 TEST_F(GameLayerTest, BuildsEveryLayerInItsPlace)
 {

@@ -1,0 +1,92 @@
+// Pictures decoded on worker threads: every picture comes out whole whoever decodes it, and a
+// picture that cannot be decoded says so.
+#include "engine/render/ImageDecodeQueue.h"
+#include "tests/support/Pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace zen;
+using namespace zrtest;
+
+namespace {
+
+// A picture of its own for each index: size and corner colour tell them apart.
+Image decodeQueuePicture(int i)
+{
+    Image img(3 + i, 2 + i % 3, Color4B{static_cast<uint8_t>(10 * i), 40, 200, 255});
+    img.setPixel(0, 0, Color4B{1, static_cast<uint8_t>(i), 3, 128});
+    return img;
+}
+
+} // namespace
+
+TEST(ImageDecodeQueue, EveryPictureComesOutAsLoadFileDecodesItWhoeverGetsToItFirst)
+{
+    // Taken in reverse, the last pictures are wanted before any worker reaches them (decoded by the
+    // taker) and the first ones long after (decoded by a worker): both must give the same pixels.
+    TempDir dir;
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    std::vector<std::shared_ptr<PendingImage>> jobs;
+    for (int i = 0; i < 24; ++i)
+        jobs.push_back(queue.submit(writePng(dir.file("p" + std::to_string(i) + ".png"), decodeQueuePicture(i))));
+    EXPECT_GE(queue.workerCount(), 1u);
+    EXPECT_LE(queue.workerCount(), 3u);
+    for (int i = 23; i >= 0; --i) {
+        Image out;
+        ASSERT_TRUE(jobs[i]->take(out)) << jobs[i]->path();
+        const Image want = decodeQueuePicture(i);
+        ASSERT_EQ(out.width(), want.width()) << i;
+        ASSERT_EQ(out.height(), want.height()) << i;
+        EXPECT_TRUE(std::equal(out.data(), out.data() + out.byteSize(), want.data())) << "picture " << i;
+    }
+}
+
+TEST(ImageDecodeQueue, APictureThatCannotBeDecodedComesOutFalseAndQuietly)
+{
+    // Quietly: a worker thread must not log; whoever takes it says what failed.
+    TempDir dir;
+    LogCapture logs;
+    std::shared_ptr<PendingImage> broken = ImageDecodeQueue::instance().submit(
+        writeBrokenPng(dir.file("broken.png"), Image(8, 8, kRed)));
+    std::shared_ptr<PendingImage> missing = ImageDecodeQueue::instance().submit(dir.file("missing.png"));
+    Image out;
+    EXPECT_FALSE(broken->take(out));
+    EXPECT_FALSE(missing->take(out));
+    EXPECT_TRUE(logs.lines.empty());
+}
+
+TEST(ImageDecodeQueue, APictureHeldBackFromTheWorkersIsStillThereForWhoeverWantsIt)
+{
+    TempDir dir;
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    queue.holdLater(true);
+    std::shared_ptr<PendingImage> held = queue.submit(writePng(dir.file("held.png"), decodeQueuePicture(2)));
+    std::shared_ptr<PendingImage> soon = queue.submitSoon(writePng(dir.file("soon.png"), decodeQueuePicture(3)));
+    Image out;
+    ASSERT_TRUE(soon->take(out));
+    EXPECT_EQ(out.width(), decodeQueuePicture(3).width());
+    ASSERT_TRUE(held->take(out)) << "taken while still held";
+    EXPECT_EQ(out.width(), decodeQueuePicture(2).width());
+    queue.holdLater(false);
+}
+
+TEST(ImageDecodeQueue, WithoutDecodingAheadAPictureIsDecodedOnlyWhenWanted)
+{
+    // Runs that draw nothing never want pixels: no worker spends a core on them. The file is gone
+    // before it is wanted, so a worker that decoded it ahead would have given the picture.
+    TempDir dir;
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    queue.setDecodesAhead(false);
+    std::shared_ptr<PendingImage> job = queue.submitSoon(writePng(dir.file("late.png"), decodeQueuePicture(1)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::filesystem::remove(dir.file("late.png"));
+    Image out;
+    EXPECT_FALSE(job->take(out)) << "decoded when wanted, after the file went";
+    queue.setDecodesAhead(true);
+}
