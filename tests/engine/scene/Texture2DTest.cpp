@@ -4,6 +4,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "tests/support/DrawCases.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/SpriteFixture.h"
 
 #include <cstring>
@@ -61,6 +63,38 @@ TEST_F(Texture2DTest, APictureFileIsLetGoOnceCopiedAndDecodedAgainWhenAskedFor)
     // So does a caller reading the picture.
     EXPECT_EQ(t->getImage().pixel(4, 3), pattern.pixel(4, 3));
     EXPECT_EQ(t->getImage().byteSize(), pattern.byteSize());
+}
+
+// A picture decoded in the background is waited for first, then let go and decoded again like any
+// other; one whose pixels turned out unreadable keeps its transparent stand-in, with no file to read.
+TEST_F(Texture2DTest, ABackgroundDecodeIsWaitedForBeforeItsPixelsGoAndAFailedOneKeepsItsStandIn)
+{
+    const Image pattern = texturePixelsPattern(6, 3);
+    const std::string good = picture("bg/pattern.png", pattern);
+    writeBrokenPng(dir.file("bg/broken.png"), Image(7, 5, kRed));
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodesInBackground(true);
+    RefPtr<Texture2D> t = cache.addImage(good);
+    RefPtr<Texture2D> broken = cache.addImage("bg/broken.png");
+    cache.setDecodesInBackground(false);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(broken);
+
+    EXPECT_TRUE(t->isDecoding());
+    EXPECT_FALSE(t->holdsPixels());
+    EXPECT_TRUE(texturePixelsEqual(Renderer::pixelsForCopy(t->view()), pattern));
+    EXPECT_FALSE(t->isDecoding());
+    Renderer::pixelsCopied(t->view());
+    EXPECT_FALSE(t->holdsPixels());
+    EXPECT_TRUE(texturePixelsEqual(Renderer::pixelsForCopy(t->view()), pattern)) << "decoded again";
+
+    LogCapture logs;
+    ASSERT_TRUE(Renderer::pixelsForCopy(broken->view()));
+    EXPECT_EQ(logs.lines.size(), 1u);
+    Renderer::pixelsCopied(broken->view());
+    EXPECT_TRUE(broken->holdsPixels()) << "nothing to read it from again";
+    EXPECT_EQ(broken->getImage().pixel(3, 2), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(logs.lines.size(), 1u) << "said once";
 }
 
 TEST_F(Texture2DTest, PixelsMadeInMemoryAreKeptAfterACopy)
