@@ -25,6 +25,38 @@ inline bool parseLong(const std::string& text, long& out)
     return true;
 }
 
+/// The one installed instance of a QA tool (a bot, the menu walker, the texture report), kept
+/// alive while installed. `Tool` has start() and stop().
+template <class Tool>
+class InstalledTool {
+public:
+    /// The installed tool, or null.
+    static Tool* get() { return slot().get(); }
+    /// Stops the installed tool, if any, and lets it go.
+    static void clear()
+    {
+        if (Tool* tool = slot().get())
+            tool->stop();
+        slot() = nullptr;
+    }
+    /// Keeps `tool` as the installed one and starts it; false when it is null (it could not be made).
+    static bool install(Tool* tool)
+    {
+        if (!tool)
+            return false;
+        slot() = tool;
+        tool->start();
+        return true;
+    }
+
+private:
+    static zen::RefPtr<Tool>& slot()
+    {
+        static zen::RefPtr<Tool> tool;
+        return tool;
+    }
+};
+
 /// Runs a bot's after-frame half: the scheduler keeps one update per target, and a bot needs
 /// one before the game layer's update and one after it.
 template <class Owner>

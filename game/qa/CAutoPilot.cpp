@@ -31,13 +31,6 @@
 
 namespace {
 
-// The installed bot of the QA flags.
-zen::RefPtr<CAutoPilot>& installed()
-{
-    static zen::RefPtr<CAutoPilot> bot;
-    return bot;
-}
-
 using autopilot::parseLong;
 
 constexpr float kHorizonSeconds = 4.f;        // what arrives later is not looked at yet
@@ -85,24 +78,17 @@ bool CAutoPilot::installFromFlags(const std::map<std::string, std::string>& flag
         return false;
     }
     uninstall();
-    CAutoPilot* bot = create(seed, frames, flags.count("summary") != 0);
-    if (!bot)
-        return false;
-    installed() = bot;
-    bot->start();
-    return true;
+    return autopilot::InstalledTool<CAutoPilot>::install(create(seed, frames, flags.count("summary") != 0));
 }
 
 CAutoPilot* CAutoPilot::getInstalled()
 {
-    return installed().get();
+    return autopilot::InstalledTool<CAutoPilot>::get();
 }
 
 void CAutoPilot::uninstall()
 {
-    if (CAutoPilot* bot = installed().get())
-        bot->stop();
-    installed() = nullptr;
+    autopilot::InstalledTool<CAutoPilot>::clear();
 }
 
 CAutoPilot* CAutoPilot::create(long seed, long frames, bool printSummary)

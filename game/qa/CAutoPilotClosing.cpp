@@ -23,12 +23,6 @@
 
 namespace {
 
-zen::RefPtr<CAutoPilotClosing>& installed()
-{
-    static zen::RefPtr<CAutoPilotClosing> check;
-    return check;
-}
-
 using autopilot::parseLong;
 
 bool barIsMoving(const zen::ProgressTimer* bar)
@@ -74,24 +68,17 @@ bool CAutoPilotClosing::installFromFlags(const std::map<std::string, std::string
         return false;
     }
     uninstall();
-    CAutoPilotClosing* check = create(seed, flags.count("summary") != 0);
-    if (!check)
-        return false;
-    installed() = check;
-    check->start();
-    return true;
+    return autopilot::InstalledTool<CAutoPilotClosing>::install(create(seed, flags.count("summary") != 0));
 }
 
 CAutoPilotClosing* CAutoPilotClosing::getInstalled()
 {
-    return installed().get();
+    return autopilot::InstalledTool<CAutoPilotClosing>::get();
 }
 
 void CAutoPilotClosing::uninstall()
 {
-    if (CAutoPilotClosing* check = installed().get())
-        check->stop();
-    installed() = nullptr;
+    autopilot::InstalledTool<CAutoPilotClosing>::clear();
 }
 
 CAutoPilotClosing* CAutoPilotClosing::create(long seed, bool printSummary)

@@ -1,5 +1,7 @@
 #include "game/qa/CMenuWalker.h"
 
+#include "game/qa/AutoPilotSupport.h"
+
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -31,12 +33,6 @@
 #include "game/ui/CMsgBox.h"
 
 namespace {
-
-zen::RefPtr<CMenuWalker>& installed()
-{
-    static zen::RefPtr<CMenuWalker> walker;
-    return walker;
-}
 
 // The first fusion gate of the shipped pet experience table.
 constexpr int kFusionGate = 9;
@@ -123,24 +119,17 @@ bool CMenuWalker::installFromFlags(const std::map<std::string, std::string>& fla
     if (!wanted(flags))
         return true;
     uninstall();
-    CMenuWalker* walker = create(true);
-    if (!walker)
-        return false;
-    installed() = walker;
-    walker->start();
-    return true;
+    return autopilot::InstalledTool<CMenuWalker>::install(create(true));
 }
 
 CMenuWalker* CMenuWalker::getInstalled()
 {
-    return installed().get();
+    return autopilot::InstalledTool<CMenuWalker>::get();
 }
 
 void CMenuWalker::uninstall()
 {
-    if (CMenuWalker* walker = installed().get())
-        walker->stop();
-    installed() = nullptr;
+    autopilot::InstalledTool<CMenuWalker>::clear();
 }
 
 CMenuWalker* CMenuWalker::create(bool print)

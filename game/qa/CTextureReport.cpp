@@ -1,5 +1,7 @@
 #include "game/qa/CTextureReport.h"
 
+#include "game/qa/AutoPilotSupport.h"
+
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -8,12 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-zen::RefPtr<CTextureReport>& installed()
-{
-    static zen::RefPtr<CTextureReport> report;
-    return report;
-}
 
 double mebibytes(std::size_t bytes)
 {
@@ -27,24 +23,17 @@ bool CTextureReport::installFromFlags(const std::map<std::string, std::string>& 
     if (flags.count("texture-report") == 0)
         return true;
     uninstall();
-    CTextureReport* report = create(true);
-    if (!report)
-        return false;
-    installed() = report;
-    report->start();
-    return true;
+    return autopilot::InstalledTool<CTextureReport>::install(create(true));
 }
 
 CTextureReport* CTextureReport::getInstalled()
 {
-    return installed().get();
+    return autopilot::InstalledTool<CTextureReport>::get();
 }
 
 void CTextureReport::uninstall()
 {
-    if (CTextureReport* report = installed().get())
-        report->stop();
-    installed() = nullptr;
+    autopilot::InstalledTool<CTextureReport>::clear();
 }
 
 CTextureReport* CTextureReport::create(bool print)
