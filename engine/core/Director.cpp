@@ -171,6 +171,9 @@ void Director::stepFrame(float dt)
             swapToNextScene();
         if (renderer_)
             drawFrame();
+        else if (running_)
+            // Nothing to draw into, but the tree is left as a drawn frame leaves it.
+            running_->visitWithoutDrawing();
         ++totalFrames_;
     }
     // Drained even while stopped, so objects made by host callbacks do not pile up.

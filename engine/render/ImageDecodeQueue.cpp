@@ -58,6 +58,9 @@ std::shared_ptr<PendingImage> ImageDecodeQueue::queue(std::string path, bool soo
     std::shared_ptr<PendingImage> job(new PendingImage(*this, std::move(path)));
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // Not decoding ahead, no worker would ever take it: whoever wants it decodes it.
+        if (!ahead_)
+            return job;
         (soon ? soon_ : jobs_).push_back(job);
     }
     if (workers_.empty() && ahead_) {

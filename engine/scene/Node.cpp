@@ -476,6 +476,15 @@ void Node::draw(Renderer&, const AffineTransform&)
 {
 }
 
+void Node::visitWithoutDrawing()
+{
+    if (!visible_)
+        return;
+    sortAllChildren();
+    for (Node* child : children_)
+        child->visitWithoutDrawing();
+}
+
 // ---- actions -------------------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action)

@@ -153,6 +153,9 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     /// Draws this node alone with its world transform. Plain nodes draw nothing.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    /// What a visit does to the subtree besides drawing (children sorted into drawing order),
+    /// for frames that are not drawn.
+    virtual void visitWithoutDrawing();
 
     // ---- actions -----------------------------------------------------------------
     /// Starts `action` on this node (retained by the action manager); returns it.

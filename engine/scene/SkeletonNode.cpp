@@ -83,6 +83,13 @@ void SkeletonNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
     Node::visit(renderer, parentToWorld);
 }
 
+void SkeletonNode::visitWithoutDrawing()
+{
+    if (player_->getCurrentMovementIndex() != posedMovement_ || player_->getCurrentFrame() != posedFrame_)
+        applyPose();
+    Node::visitWithoutDrawing();
+}
+
 void SkeletonNode::applyPose()
 {
     const SkeletonMovement* movement = player_->currentMovement();

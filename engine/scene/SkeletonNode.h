@@ -39,6 +39,7 @@ public:
     /// Poses the bones for the player's current frame.
     void applyPose();
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    void visitWithoutDrawing() override;
 
 protected:
     SkeletonNode() = default;

@@ -43,7 +43,7 @@ Texture2D* TextureCache::addImage(std::string_view name)
     if (it != textures_.end()) {
         t = it->second.get();
     } else {
-        t = background_ ? queueDecode(key, true) : nullptr;
+        t = defersDecoding() ? queueDecode(key, true) : nullptr;
         if (!t)
             t = Texture2D::createWithFile(key);
         if (!t)
@@ -69,7 +69,7 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
             keys.push_back(std::move(key));
     }
     std::size_t entered = 0;
-    if (background_) {
+    if (defersDecoding()) {
         // Files with a size in their header are queued and entered now; the rest are decoded below.
         std::vector<std::string> rest;
         for (std::string& key : keys) {
@@ -141,16 +141,19 @@ Texture2D* TextureCache::queueDecode(const std::string& key, bool soon)
     // A picture that fails to decode after all stays transparent at its header's size: the size
     // limit keeps that stand-in small (the game's biggest sheet is 1472 × 1238).
     constexpr int kMaxSide = 4096;
-    // Without workers a queued picture would be decoded only when first drawn, in the middle of a
-    // frame of the run (a run without a renderer still visits its sprites).
+    // Without workers (a run that draws nothing) a picture is decoded only if its pixels are asked
+    // for, which such a run never does.
     ImageDecodeQueue& queue = ImageDecodeQueue::instance();
-    if (!queue.decodesAhead())
-        return nullptr;
     int w = 0, h = 0;
     if (!Image::readHeaderSize(key, w, h) || w > kMaxSide || h > kMaxSide)
         return nullptr;
     // A picture a node asks for now is likelier to be drawn in the first frame than one preloaded.
     return Texture2D::createDecoding(soon ? queue.submitSoon(key) : queue.submit(key), key, w, h);
+}
+
+bool TextureCache::defersDecoding() const
+{
+    return background_ || !ImageDecodeQueue::instance().decodesAhead();
 }
 
 Texture2D* TextureCache::getTextureForKey(std::string_view name) const

@@ -37,6 +37,10 @@ public:
     void setDecodesInBackground(bool on);
     /// True while picture files are decoded in the background.
     bool decodesInBackground() const { return background_; }
+    /// True while a picture file met for the first time is entered with its header's size and
+    /// decoded later: in the background, or, while the decode queue does not decode ahead (nothing
+    /// is drawn), only if its pixels are ever wanted.
+    bool defersDecoding() const;
     /// Enters `image` under `key` (a made-up name; replaces an earlier texture of that key).
     Texture2D* addImage(const std::string& key, Image image);
     /// The cached texture of `name`, or null; never loads.

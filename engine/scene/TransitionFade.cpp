@@ -141,4 +141,14 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWo
     Scene::visit(renderer, parentToWorld);
 }
 
+void TransitionFade::visitWithoutDrawing()
+{
+    if (!visible_)
+        return;
+    Scene* shown = showingIn_ ? in_.get() : out_.get();
+    if (shown)
+        shown->visitWithoutDrawing();
+    Scene::visitWithoutDrawing();
+}
+
 } // namespace zen

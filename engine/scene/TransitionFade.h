@@ -40,6 +40,7 @@ public:
     void onExit() override;
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    void visitWithoutDrawing() override;
 
 protected:
     TransitionFade();

@@ -6,12 +6,20 @@
 #include "engine/base/Log.h"
 #include "game/app/CDisplay.h"
 #include "game/data/CArchiveUtil.h"
+#include "game/run/CBossBullet.h"
+#include "game/run/CBullet.h"
 #include "game/run/CContactListener.h"
+#include "game/run/CMonster.h"
 #include "game/run/CPhysicsObject.h"
 
 namespace {
 
 constexpr float kUnit = CPhysicsObject::kMetresPerUnit;
+
+// Every place a pooled object is parked lies beyond the line past which bodies sleep.
+static_assert(-CBullet::kParkedCoordinate * kUnit > CPhysicsWorld::kParkedBeyondMetres);
+static_assert(CBossBullet::kParkedCoordinate * kUnit > CPhysicsWorld::kParkedBeyondMetres);
+static_assert(CMonster::kParkedMetres > CPhysicsWorld::kParkedBeyondMetres);
 
 CPhysicsObject* objectOf(b2Body* body)
 {
@@ -94,9 +102,32 @@ void CPhysicsWorld::updateWorld(float dt)
     if (!m_pWorld) {
         return;
     }
+    restParkedBodies();
     m_bStepping = true;
     m_pWorld->Step(dt, 10, 10);
     m_bStepping = false;
+}
+
+void CPhysicsWorld::restParkedBodies()
+{
+    if (!m_pWorld) {
+        return;
+    }
+    // Every awake body is an island of its own in Box2D's solver, and each island costs a few
+    // clock reads for the world's profile; the pools park most of a run's bodies. A parked body
+    // touches nothing and stands still (its velocity is zero; sleeping zeroes it anyway), so it
+    // may sleep; it wakes before the first step after it is placed back into the world.
+    for (b2Body* body = m_pWorld->GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody) {
+            continue;
+        }
+        const b2Vec2& p = body->GetPosition();
+        const bool parked = p.x > kParkedBeyondMetres || p.x < -kParkedBeyondMetres || p.y > kParkedBeyondMetres ||
+                            p.y < -kParkedBeyondMetres;
+        if (parked == body->IsAwake()) {
+            body->SetAwake(!parked);
+        }
+    }
 }
 
 bool CPhysicsWorld::canCreateBody(const CPhysicsObject* object) const

@@ -43,6 +43,10 @@ enum PhysicsMask : uint16_t {
 /// object as user data; the owner attaches them (`setPhysicsBody`) and places the object.
 class CPhysicsWorld : public CBaseMVCLayer {
 public:
+    /// A body farther than this (metres, along either axis) from the origin is parked: the world
+    /// is a few metres across, and pooled objects wait some 16 million metres away.
+    static constexpr float kParkedBeyondMetres = 1048576.f;
+
     /// Builds the layer and its world. Autoreleased; null on failure.
     static CPhysicsWorld* create();
     /// Detaches every object from its body, then deletes the world and the listener.
@@ -53,7 +57,11 @@ public:
     /// Creates the world (gravity (0, -10) m/s², no sleeping), the listener, the wave trigger and the walls.
     bool initWorld();
     /// One world step of dt seconds (frame interval x time scale), 10 velocity and 10 position iterations.
+    /// Bodies parked far outside the world sleep through it (restParkedBodies).
     void updateWorld(float dt);
+    /// Puts to sleep every body farther than kParkedBeyondMetres from the origin (where pooled
+    /// objects are parked between uses) and wakes every other one.
+    void restParkedBodies();
     /// The Box2D world (owned), or null before initWorld.
     b2World* getWorld() const { return m_pWorld.get(); }
     /// The contact listener (owned), or null before initWorld.

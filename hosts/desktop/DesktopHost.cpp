@@ -6,7 +6,6 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/ImageDecodeQueue.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/GlWindowRenderer.h"
@@ -65,17 +64,17 @@ bool DesktopHost::start()
 
     if (args_.headless()) {
         if (args_.noRender()) {
-            // Nothing is drawn, so no picture's pixels are wanted: none is decoded ahead.
+            // Nothing is drawn (there is no renderer: the director visits no scene), so no
+            // picture's pixels are wanted: pictures are only sized from their files' headers.
             ImageDecodeQueue::instance().setDecodesAhead(false);
-            renderer_ = std::make_unique<NullRenderer>();
         } else {
             auto r = SdlRenderer::createOffscreen(args_.width(), args_.height());
             if (!r)
                 return false;
             sdl_ = r.get();
             renderer_ = std::move(r);
+            renderer_->setFrameSize(args_.width(), args_.height());
         }
-        renderer_->setFrameSize(args_.width(), args_.height());
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             log("Cannot open a window (%s); without a display, run with --headless.", SDL_GetError());
@@ -169,8 +168,11 @@ bool DesktopHost::start()
         }
     }
     Director* d = Director::getInstance();
-    d->setFrameSize(
-        Size(static_cast<float>(renderer_->getFrameWidth()), static_cast<float>(renderer_->getFrameHeight())));
+    if (renderer_)
+        d->setFrameSize(
+            Size(static_cast<float>(renderer_->getFrameWidth()), static_cast<float>(renderer_->getFrameHeight())));
+    else
+        d->setFrameSize(Size(static_cast<float>(args_.width()), static_cast<float>(args_.height())));
     d->setRenderer(renderer_.get());
     if (window_)
         updateFrameSize();

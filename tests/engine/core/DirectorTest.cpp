@@ -305,6 +305,37 @@ TEST_F(DirectorTest, AFrameUpdatesThenSwapsThenDrawsThenDrains)
     EXPECT_EQ(probe->getReferenceCount(), 1u);
 }
 
+TEST_F(DirectorTest, WithoutARendererTheTreeIsStillPutInDrawingOrder)
+{
+    // Game code reads children in drawing order (the topmost panel is the last child); a run that
+    // draws nothing must leave the tree as a drawn frame does.
+    ASSERT_EQ(director()->getRenderer(), nullptr);
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<Node> layer = Node::create();
+    scene->addChild(layer);
+    Node* front = Node::create();
+    Node* back = Node::create();
+    Node* middle = Node::create();
+    layer->addChild(front, 5);
+    layer->addChild(back, -1);
+    layer->addChild(middle, 2);
+    director()->runWithScene(scene);
+    director()->stepFrame(1.f / 60.f);
+    EXPECT_EQ(layer->getChildren(), (std::vector<Node*>{back, middle, front}));
+
+    // Also the scene a fade shows, which is not among the fade's children.
+    RefPtr<Scene> next = Scene::create();
+    Node* over = Node::create();
+    Node* under = Node::create();
+    next->addChild(over, 3);
+    next->addChild(under, 1);
+    director()->replaceScene(TransitionFade::create(0.2f, next));
+    for (int i = 0; i < 8; ++i)
+        director()->stepFrame(1.f / 60.f);
+    ASSERT_NE(director()->getRunningScene(), next.get()) << "still fading";
+    EXPECT_EQ(next->getChildren(), (std::vector<Node*>{under, over}));
+}
+
 TEST_F(DirectorTest, AStoppedDirectorStepsNothingAndRestartsWithAZeroFrame)
 {
     zrtest::CaptureRenderer r;

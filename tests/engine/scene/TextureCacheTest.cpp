@@ -1,5 +1,6 @@
 // Textures: size known without a renderer, one texture per picture, removal and purging.
 #include "engine/base/RefPtr.h"
+#include "engine/render/ImageDecodeQueue.h"
 #include "tests/support/SpriteFixture.h"
 
 using namespace zen;
@@ -190,6 +191,30 @@ TEST_F(TextureCacheTest, InTheBackgroundAPngIsSizedAtOnceAndItsPixelsAreThereWhe
         EXPECT_EQ(p->getImage().pixel(i, 2), kBlue) << names[i];
     }
     EXPECT_FALSE(cache.addImage(picture("bg/later.png", Image(2, 2, kRed)))->isDecoding()) << "off again";
+}
+
+TEST_F(TextureCacheTest, WhenNothingIsDrawnPicturesAreDecodedOnlyIfTheirPixelsAreWanted)
+{
+    // Runs that draw nothing need sizes, never pixels. Each file is rewritten with other pixels
+    // after it was entered: the texture shows the new ones, so nothing was decoded beforehand.
+    TextureCache& cache = TextureCache::instance();
+    ImageDecodeQueue::instance().setDecodesAhead(false);
+    ASSERT_TRUE(cache.defersDecoding());
+    const std::string added = picture("lazy/added.png", Image(5, 2, kRed));
+    const std::string preloaded = picture("lazy/preloaded.png", Image(3, 4, kRed));
+    Texture2D* a = cache.addImage(added);
+    ASSERT_EQ(cache.preloadImages({preloaded}), 1u);
+    Texture2D* p = cache.getTextureForKey(preloaded);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(a->getContentSize(), Size(5, 2));
+    EXPECT_EQ(p->getContentSize(), Size(3, 4));
+    picture("lazy/added.png", Image(5, 2, kGreen));
+    picture("lazy/preloaded.png", Image(3, 4, kBlue));
+    EXPECT_EQ(a->getImage().pixel(4, 1), kGreen);
+    EXPECT_EQ(p->getImage().pixel(2, 3), kBlue);
+    ImageDecodeQueue::instance().setDecodesAhead(true);
+    EXPECT_FALSE(cache.defersDecoding());
 }
 
 TEST_F(TextureCacheTest, InTheBackgroundFailuresStillShowUp)

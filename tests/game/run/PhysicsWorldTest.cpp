@@ -8,7 +8,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "game/data/CArchiveUtil.h"
+#include "game/run/CBullet.h"
 #include "game/run/CContactListener.h"
+#include "game/run/CMonster.h"
 #include "game/run/CPhysicsWorld.h"
 #include "tests/support/RunGeometry.h"
 #include "tests/support/GlobalGuard.h"
@@ -236,6 +238,51 @@ TEST_F(PhysicsWorldTest, ContactsAreReportedOncePerNewTouch)
     a->setLocation(300, 700);
     stepFrames(2);
     EXPECT_EQ(counter.begins, 2);
+    world().SetContactListener(world_->getContactListener());
+}
+
+TEST_F(PhysicsWorldTest, ParkedBodiesSleepAndWakeWhenPlacedBackIntoTheWorld)
+{
+    struct ParkingCounter : CContactListener {
+        int begins = 0;
+        void BeginContact(b2Contact* c) override
+        {
+            ++begins;
+            CContactListener::BeginContact(c);
+        }
+    } counter;
+    world().SetContactListener(&counter);
+    CArchiveUtil::GlobalConfig.articleGravity = 1.f;
+    CPhysicsObject* monster = zrtest::sizedObject(80, 80);
+    CPhysicsObject* bullet = zrtest::sizedObject(20, 40);
+    CPhysicsObject* coin = zrtest::sizedObject(40, 40);
+    CPhysicsObject* hero = zrtest::sizedObject(80, 80);
+    monster->setPhysicsBody(world_->createMonsterBody(monster, false));
+    bullet->setPhysicsBody(world_->createBulletBody(bullet));
+    coin->setPhysicsBody(world_->createArticleBody(coin));
+    hero->setPhysicsBody(world_->createPlayerBody(hero));
+    hero->setLocation(300, 700);
+    // Parked the way the pools park them.
+    monster->getPhysicsBody()->SetTransform(b2Vec2(-CMonster::kParkedMetres, CMonster::kParkedMetres), 0.f);
+    bullet->setLocation(CBullet::kParkedCoordinate, CBullet::kParkedCoordinate);
+    coin->setLocation(-CMonster::kParkedMetres * 128.f, CMonster::kParkedMetres * 128.f);
+    stepFrames(1);
+    EXPECT_FALSE(monster->getPhysicsBody()->IsAwake());
+    EXPECT_FALSE(bullet->getPhysicsBody()->IsAwake());
+    EXPECT_FALSE(coin->getPhysicsBody()->IsAwake());
+    EXPECT_TRUE(hero->getPhysicsBody()->IsAwake());
+    EXPECT_TRUE(world_->getWaveTriggerBody()->IsAwake());
+
+    // Placed back, a body takes part in the very next step: it touches, and an article falls.
+    monster->setLocation(300, 700);
+    coin->setLocation(100, 800);
+    stepFrames(1);
+    EXPECT_TRUE(monster->getPhysicsBody()->IsAwake());
+    EXPECT_EQ(counter.begins, 1) << "the monster placed on the hero touches it at once";
+    stepFrames(10);
+    coin->syncDisplay();
+    EXPECT_LT(coin->getPositionY(), 800.f) << "a woken article falls again";
+    EXPECT_FALSE(bullet->getPhysicsBody()->IsAwake()) << "still parked";
     world().SetContactListener(world_->getContactListener());
 }
 

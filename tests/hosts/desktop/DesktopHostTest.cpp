@@ -8,7 +8,6 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #if defined(ZR_HAVE_GL_RENDERER)
 #include "engine/render/GlRenderer.h"
@@ -93,11 +92,11 @@ TEST_F(DesktopHostTest, HeadlessFramesStepExactlyOneIntervalEach)
     TimedApp app;
     DesktopHost host(argsOf({"--headless", "--no-render", "--frames", "4"}));
     ASSERT_TRUE(host.start());
+    // Nothing to draw into: the director skips drawing altogether, at the size asked for.
+    EXPECT_EQ(host.renderer(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getRenderer(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getFrameSize(), Size(640, 960));
     ASSERT_EQ(host.run(app), 0);
-    auto* counting = dynamic_cast<NullRenderer*>(host.renderer());
-    ASSERT_TRUE(counting);
-    EXPECT_EQ(counting->framesEnded(), 4u);
-    EXPECT_EQ(counting->totalCounts().solidQuads, 4u);
     ASSERT_EQ(app.dts.size(), 3u);
     for (float dt : app.dts)
         EXPECT_FLOAT_EQ(dt, 1.f / 30.f);
