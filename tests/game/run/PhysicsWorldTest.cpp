@@ -51,6 +51,16 @@ protected:
     zen::RefPtr<CPhysicsWorld> world_;
 };
 
+// The run's listener, counting the touches it is told of.
+struct PhysicsBeginCounter : CContactListener {
+    int begins = 0;
+    void BeginContact(b2Contact* c) override
+    {
+        ++begins;
+        CContactListener::BeginContact(c);
+    }
+};
+
 struct BodyCase {
     const char* name;
     b2Body* (*make)(CPhysicsWorld&, CPhysicsObject*);
@@ -216,14 +226,7 @@ TEST_F(PhysicsWorldTest, ArticlesBounceOffTheWallsAndStayOnScreen)
 
 TEST_F(PhysicsWorldTest, ContactsAreReportedOncePerNewTouch)
 {
-    struct Counter : CContactListener {
-        int begins = 0;
-        void BeginContact(b2Contact* c) override
-        {
-            ++begins;
-            CContactListener::BeginContact(c);
-        }
-    } counter;
+    PhysicsBeginCounter counter;
     world().SetContactListener(&counter);
     CPhysicsObject* a = zrtest::sizedObject(80, 80);
     CPhysicsObject* hero = zrtest::sizedObject(80, 80);
@@ -243,14 +246,7 @@ TEST_F(PhysicsWorldTest, ContactsAreReportedOncePerNewTouch)
 
 TEST_F(PhysicsWorldTest, ParkedBodiesSleepAndWakeWhenPlacedBackIntoTheWorld)
 {
-    struct ParkingCounter : CContactListener {
-        int begins = 0;
-        void BeginContact(b2Contact* c) override
-        {
-            ++begins;
-            CContactListener::BeginContact(c);
-        }
-    } counter;
+    PhysicsBeginCounter counter;
     world().SetContactListener(&counter);
     CArchiveUtil::GlobalConfig.articleGravity = 1.f;
     CPhysicsObject* monster = zrtest::sizedObject(80, 80);
