@@ -117,6 +117,33 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
     return entered;
 }
 
+std::vector<Texture2D*> TextureCache::prefetchImages(const std::vector<std::string>& names)
+{
+    std::vector<Texture2D*> entered;
+    entered.reserve(names.size());
+    for (const std::string& name : names) {
+        Texture2D* t = name.empty() ? nullptr : knownName(name);
+        if (!t && !name.empty()) {
+            std::string key = keyFor(name);
+            auto it = textures_.find(key);
+            if (it != textures_.end()) {
+                t = it->second.get();
+            } else if (FileUtils::instance().isFileExist(key)) {
+                // Queued as a picture asked for now: workers take those before any preload, even
+                // while a screen being built holds the preloads back.
+                t = queueDecode(key, true);
+                if (t)
+                    textures_.emplace(key, t);
+            }
+            if (t)
+                names_.emplace(name, t);
+        }
+        if (t && std::find(entered.begin(), entered.end(), t) == entered.end())
+            entered.push_back(t);
+    }
+    return entered;
+}
+
 Texture2D* TextureCache::addImage(const std::string& key, Image image)
 {
     Texture2D* t = Texture2D::createWithImage(std::move(image));

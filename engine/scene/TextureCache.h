@@ -29,6 +29,12 @@ public:
     /// threads, and enters them as addImage would; the number entered. A file that cannot be read
     /// is left out without a word (addImage reports it when it is asked for).
     std::size_t preloadImages(const std::vector<std::string>& names);
+    /// Enters those picture files of `names` that are not cached yet as addImage would while
+    /// decoding in the background, their decodes queued ahead of every preload, and returns the
+    /// textures of all of `names` that are cached (in their order, unreadable files left out). For
+    /// the pictures a screen's first frame shows, decoded while the screen is still to be built.
+    /// Nothing new is entered while decoding ahead is off.
+    std::vector<Texture2D*> prefetchImages(const std::vector<std::string>& names);
     /// While on, a picture file met for the first time (by addImage or preloadImages) is entered
     /// at once with the size in its header and decoded on a worker thread; its pixels are waited
     /// for when first drawn. Workers decode those asked for by addImage, which a screen's first

@@ -53,6 +53,9 @@ bool CGameApp::applicationDidFinishLaunching()
     archive->loadActorExpData();
     archive->loadPetExpData();
     archive->loadArchive();
+    // The first screen's big pictures decode on worker threads from here on, while the other
+    // tables load and the screen is built; the archive has said which hero flies.
+    CSceneManager::sharedManager()->prefetchFirstPictures(m_eFirstScene);
     archive->loadGlobalConfig();
     archive->loadAttributeRestriction();
     archive->loadBossAttackData();
