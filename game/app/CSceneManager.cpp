@@ -1,5 +1,6 @@
 #include "game/app/CSceneManager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -59,7 +60,7 @@ constexpr SceneFactory kSceneFactories[] = {
 
 struct FirstPictures {
     SceneTag tag;
-    std::vector<std::string> (*list)();
+    std::vector<std::string> (*list)(bool archiveRead);
 };
 
 // Screens whose first frame waits for big pictures, with the list of those pictures.
@@ -176,13 +177,16 @@ void CSceneManager::runSceneByTag(SceneTag tag, bool record)
     scene->release();
 }
 
-void CSceneManager::prefetchFirstPictures(SceneTag tag)
+void CSceneManager::prefetchFirstPictures(SceneTag tag, bool archiveRead)
 {
     for (const FirstPictures& entry : kFirstPictures) {
         if (entry.tag != tag)
             continue;
-        for (zen::Texture2D* texture : zen::TextureCache::instance().prefetchImages(entry.list()))
-            m_vPrefetched.emplace_back(texture);
+        for (zen::Texture2D* texture : zen::TextureCache::instance().prefetchImages(entry.list(archiveRead))) {
+            if (std::none_of(m_vPrefetched.begin(), m_vPrefetched.end(),
+                             [texture](const zen::RefPtr<zen::Texture2D>& held) { return held.get() == texture; }))
+                m_vPrefetched.emplace_back(texture);
+        }
     }
 }
 

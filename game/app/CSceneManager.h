@@ -33,7 +33,9 @@ public:
     /// Starts decoding the pictures that the first frame of the screen `tag` shows (a list the
     /// screen gives without being built; the game scene has one) and keeps them until the next
     /// screen has been built; those it does not use are then let go. Other tags are left alone.
-    void prefetchFirstPictures(SceneTag tag);
+    /// Before the player's archive is read (`archiveRead` false) only the pictures that do not
+    /// depend on it are queued; a later call adds the others.
+    void prefetchFirstPictures(SceneTag tag, bool archiveRead = true);
     /// Number of pictures that prefetchFirstPictures keeps for the next screen now.
     std::size_t prefetchedPictureCount() const { return m_vPrefetched.size(); }
     /// Shows an empty intermediate scene first, which calls runSceneByTag one frame later.

@@ -41,8 +41,9 @@ public:
     /// The SCENE_GAME factory: builds a paused run. Autoreleased; null when any step fails.
     static CGameLayer* create();
     /// The picture files the run's first frame shows (backdrop, hero, HUD), in the order it draws
-    /// them; known before the layer is built, from the archive's hero and the clock.
-    static std::vector<std::string> firstPictures();
+    /// them; known before the layer is built, from the clock and the archive's hero. Before the
+    /// archive is read (`archiveRead` false), only the backdrop's, which need nothing but the clock.
+    static std::vector<std::string> firstPictures(bool archiveRead = true);
     /// Unloads the run's resources and destroys the object manager, so the next visit starts afresh.
     ~CGameLayer() override;
     /// Builds the layers, the hero and the run (see the class comment); false when a step fails.

@@ -47,7 +47,11 @@ TEST_F(FirstPicturesTest, ThePrefetchedPicturesAreTheTexturesTheRunShows)
         EXPECT_TRUE(endsWith(names[1], "background" + std::to_string(c.set) + "_2.webp")) << names[1];
         EXPECT_TRUE(endsWith(names[2], "actor" + std::to_string(c.hero + 1) + ".png")) << names[2];
 
+        // As at start-up: the backdrop before the archive is read, then the rest, each kept once.
         CSceneManager* scenes = CSceneManager::sharedManager();
+        EXPECT_EQ(CGameLayer::firstPictures(false), std::vector<std::string>(names.begin(), names.begin() + 2));
+        scenes->prefetchFirstPictures(SCENE_GAME, false);
+        EXPECT_EQ(scenes->prefetchedPictureCount(), 2u);
         scenes->prefetchFirstPictures(SCENE_GAME);
         ASSERT_EQ(scenes->prefetchedPictureCount(), names.size()) << "every one of them is a file";
         std::vector<zen::Texture2D*> prefetched;
