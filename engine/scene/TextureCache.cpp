@@ -129,9 +129,7 @@ std::vector<Texture2D*> TextureCache::prefetchImages(const std::vector<std::stri
             if (it != textures_.end()) {
                 t = it->second.get();
             } else if (FileUtils::instance().isFileExist(key)) {
-                // Queued as a picture asked for now: workers take those before any preload, even
-                // while a screen being built holds the preloads back.
-                t = queueDecode(key, true);
+                t = queueDecode(key, true, true);
                 if (t)
                     textures_.emplace(key, t);
             }
@@ -163,7 +161,7 @@ void TextureCache::setDecodesInBackground(bool on)
     ImageDecodeQueue::instance().holdLater(on);
 }
 
-Texture2D* TextureCache::queueDecode(const std::string& key, bool soon)
+Texture2D* TextureCache::queueDecode(const std::string& key, bool soon, bool first)
 {
     // A picture that fails to decode after all stays transparent at its header's size: the size
     // limit keeps that stand-in small (the game's biggest sheet is 1472 × 1238).
@@ -177,7 +175,10 @@ Texture2D* TextureCache::queueDecode(const std::string& key, bool soon)
     if (!Image::readHeaderSize(key, w, h) || w > kMaxSide || h > kMaxSide)
         return nullptr;
     // A picture a node asks for now is likelier to be drawn in the first frame than one preloaded.
-    return Texture2D::createDecoding(soon ? queue.submitSoon(key) : queue.submit(key), key, w, h);
+    return Texture2D::createDecoding(first  ? queue.submitFirst(key)
+                                     : soon ? queue.submitSoon(key)
+                                            : queue.submit(key),
+                                     key, w, h);
 }
 
 Texture2D* TextureCache::getTextureForKey(std::string_view name) const

@@ -77,10 +77,10 @@ private:
     using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
     std::string keyFor(std::string_view name) const;
-    /// A texture of the file `key` whose decode has been queued (as asked for now when `soon`,
-    /// else as a preload), or null when it cannot be queued (no size in its header, too big to
-    /// stand in for, or refused as loadFile would).
-    Texture2D* queueDecode(const std::string& key, bool soon);
+    /// A texture of the file `key` whose decode has been queued (as a first frame's picture when
+    /// `first`, as asked for now when `soon`, else as a preload), or null when it cannot be queued
+    /// (no size in its header, too big to stand in for, or refused as loadFile would).
+    Texture2D* queueDecode(const std::string& key, bool soon, bool first = false);
     /// The texture already known under the name `name` as given, or null.
     Texture2D* knownName(std::string_view name) const;
 
