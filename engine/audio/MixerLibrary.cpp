@@ -15,15 +15,16 @@ namespace zen {
 
 namespace {
 
-std::unique_ptr<MixerLibrary> open(const std::string& soname)
+// The library of that name with its functions, or null and why not (`why`, a sentence).
+std::unique_ptr<MixerLibrary> open(const std::string& soname, std::string& why)
 {
     // RTLD_LOCAL: nothing else looks these symbols up; SDL itself is shared with the process, so the
     // mixer and the rest of the engine talk to one SDL.
     void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        const char* why = dlerror();
-        log("The sound library %s cannot be loaded (%s), so the game plays silently.", soname.c_str(),
-            why ? why : "unknown error");
+        const char* error = dlerror();
+        why = "The sound library " + soname + " cannot be loaded (" + (error ? error : "unknown error") +
+              "), so the game plays silently.";
         return nullptr;
     }
     auto library = std::make_unique<MixerLibrary>();
@@ -35,7 +36,7 @@ std::unique_ptr<MixerLibrary> open(const std::string& soname)
 #include "engine/audio/MixerFunctions.inc"
 #undef ZR_MIXER_FUNCTION
     if (missing) {
-        log("The sound library %s lacks %s, so the game plays silently.", soname.c_str(), missing);
+        why = "The sound library " + soname + " lacks " + missing + ", so the game plays silently.";
         // Never closed: a library's constructors may have started what closing would cut short.
         return nullptr;
     }
@@ -47,12 +48,23 @@ std::unique_ptr<MixerLibrary> open(const std::string& soname)
 
 const MixerLibrary* MixerLibrary::load(const std::string& soname)
 {
-    // A name is tried once: a missing library is not looked for again on every sound.
-    static std::map<std::string, std::unique_ptr<MixerLibrary>> loaded;
-    auto it = loaded.find(soname);
-    if (it == loaded.end())
-        it = loaded.emplace(soname, open(soname)).first;
-    return it->second.get();
+    // A name is tried once: a missing library is not looked for again on every engine, but each
+    // one that asks hears why. The tables are never destroyed, like the libraries: an engine kept
+    // in a static object may still close its device through them while the program's statics go.
+    struct Loaded {
+        std::unique_ptr<MixerLibrary> library;
+        std::string why;
+    };
+    static auto* loaded = new std::map<std::string, Loaded>;
+    auto it = loaded->find(soname);
+    if (it == loaded->end()) {
+        Loaded entry;
+        entry.library = open(soname, entry.why);
+        it = loaded->emplace(soname, std::move(entry)).first;
+    }
+    if (!it->second.library)
+        log("%s", it->second.why.c_str());
+    return it->second.library.get();
 }
 
 #else

@@ -16,7 +16,7 @@ public:
     static constexpr const char* kDefaultName = "libSDL2_mixer-2.0.so.0";
 
     /// The library named `soname` with every function below found, loaded once and kept until
-    /// exit; null and one log line (once per name) when it cannot be loaded or lacks a function.
+    /// exit; null and a log line (each time) when it cannot be loaded or lacks a function.
     /// Where the mixer is linked in, the name is not used and the linked functions are returned.
     static const MixerLibrary* load(const std::string& soname = kDefaultName);
 
