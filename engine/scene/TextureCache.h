@@ -30,8 +30,9 @@ public:
     /// is left out without a word (addImage reports it when it is asked for).
     std::size_t preloadImages(const std::vector<std::string>& names);
     /// Enters those picture files of `names` that are not cached yet as addImage would while
-    /// decoding in the background, their decodes queued ahead of every preload, and returns the
-    /// textures of all of `names` that are cached (in their order, unreadable files left out). For
+    /// decoding in the background, their decodes queued as a first frame's pictures (ahead of
+    /// everything else, see ImageDecodeQueue::submitFirst), and returns the textures of `names`
+    /// that are cached, each once, in their order (unreadable files left out, without a word). For
     /// the pictures a screen's first frame shows, decoded while the screen is still to be built.
     /// Nothing new is entered while decoding ahead is off.
     std::vector<Texture2D*> prefetchImages(const std::vector<std::string>& names);
