@@ -1,5 +1,7 @@
 #include "engine/audio/SdlAudioEngine.h"
 
+#include "engine/audio/MixerLibrary.h"
+
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -8,7 +10,6 @@
 #include <fstream>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace zen {
 
@@ -35,11 +36,16 @@ bool isOggFile(const std::string& fullPath)
 
 } // namespace
 
-SdlAudioEngine::SdlAudioEngine(FileUtils& files) : files_(files)
+SdlAudioEngine::SdlAudioEngine(FileUtils& files) : files_(files), mixerName_(MixerLibrary::kDefaultName)
 {
 }
 
-SdlAudioEngine::SdlAudioEngine() : files_(FileUtils::instance())
+SdlAudioEngine::SdlAudioEngine(FileUtils& files, std::string mixerLibrary)
+    : files_(files), mixerName_(std::move(mixerLibrary))
+{
+}
+
+SdlAudioEngine::SdlAudioEngine() : files_(FileUtils::instance()), mixerName_(MixerLibrary::kDefaultName)
 {
 }
 
@@ -48,14 +54,14 @@ SdlAudioEngine::~SdlAudioEngine()
     if (device_ != Device::Open)
         return;
     // Channels must be halted before their chunks are freed.
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_->Mix_HaltChannel(-1);
+    mix_->Mix_HaltMusic();
     if (music_)
-        Mix_FreeMusic(music_);
+        mix_->Mix_FreeMusic(music_);
     for (auto& [name, chunk] : chunks_)
-        Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        mix_->Mix_FreeChunk(chunk);
+    mix_->Mix_CloseAudio();
+    mix_->Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceTaken = false;
 }
@@ -69,24 +75,28 @@ bool SdlAudioEngine::openDevice()
         log("Another audio engine holds the audio device, so this one stays silent.");
         return false;
     }
+    // The mixer is loaded only now, when the first sound is asked for (it logs why it cannot be).
+    mix_ = MixerLibrary::load(mixerName_);
+    if (!mix_)
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("No audio device (%s), so the game plays silently.", SDL_GetError());
         return false;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((mix_->Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         log("The OGG decoder is missing (%s); OGG sounds will not load.", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix_->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("Cannot open the audio device (%s), so the game plays silently.", Mix_GetError());
-        Mix_Quit();
+        mix_->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    int channels = Mix_AllocateChannels(kChannels);
+    int channels = mix_->Mix_AllocateChannels(kChannels);
     channelIds_.assign(static_cast<size_t>(channels), 0);
     channelLoops_.assign(static_cast<size_t>(channels), false);
     // Volumes may have been set before the device existed.
-    Mix_VolumeMusic(mixVolume(musicVolume_));
-    Mix_Volume(-1, mixVolume(effectsVolume_));
+    mix_->Mix_VolumeMusic(mixVolume(musicVolume_));
+    mix_->Mix_Volume(-1, mixVolume(effectsVolume_));
     deviceTaken = true;
     device_ = Device::Open;
     return true;
@@ -120,17 +130,17 @@ bool SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop)
                 log("Cannot load the music \"%s\": it is not an Ogg file.", path.c_str());
                 return false;
             }
-            music = Mix_LoadMUS(fullPath.c_str());
+            music = mix_->Mix_LoadMUS(fullPath.c_str());
             if (!music) {
                 log("Cannot load the music \"%s\": %s.", path.c_str(), Mix_GetError());
                 return false;
             }
-            Mix_HaltMusic();
+            mix_->Mix_HaltMusic();
             if (music_)
-                Mix_FreeMusic(music_);
+                mix_->Mix_FreeMusic(music_);
             music_ = music;
         }
-        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        if (mix_->Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
             log("Cannot play the music \"%s\": %s.", path.c_str(), Mix_GetError());
             musicPath_ = path;
             musicPlaying_ = false;
@@ -147,9 +157,9 @@ bool SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop)
 void SdlAudioEngine::stopBackgroundMusic(bool releaseData)
 {
     if (device_ == Device::Open) {
-        Mix_HaltMusic();
+        mix_->Mix_HaltMusic();
         if (releaseData && music_) {
-            Mix_FreeMusic(music_);
+            mix_->Mix_FreeMusic(music_);
             music_ = nullptr;
         }
     }
@@ -164,7 +174,7 @@ void SdlAudioEngine::pauseBackgroundMusic()
     if (!musicPlaying_ || musicPaused_)
         return;
     if (device_ == Device::Open)
-        Mix_PauseMusic();
+        mix_->Mix_PauseMusic();
     musicPaused_ = true;
 }
 
@@ -173,7 +183,7 @@ void SdlAudioEngine::resumeBackgroundMusic()
     if (!musicPaused_)
         return;
     if (device_ == Device::Open)
-        Mix_ResumeMusic();
+        mix_->Mix_ResumeMusic();
     musicPaused_ = false;
 }
 
@@ -182,14 +192,14 @@ bool SdlAudioEngine::isBackgroundMusicPlaying() const
     if (!musicPlaying_ || musicPaused_)
         return false;
     // A piece that does not loop ends by itself; silently "playing" music never does.
-    return device_ != Device::Open || Mix_PlayingMusic() != 0;
+    return device_ != Device::Open || mix_->Mix_PlayingMusic() != 0;
 }
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume)
 {
     musicVolume_ = clampVolume(volume, musicVolume_);
     if (device_ == Device::Open)
-        Mix_VolumeMusic(mixVolume(musicVolume_));
+        mix_->Mix_VolumeMusic(mixVolume(musicVolume_));
 }
 
 // ---- effects -----------------------------------------------------------------------
@@ -207,7 +217,7 @@ Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& path)
         return nullptr;
     }
     SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
-    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    Mix_Chunk* chunk = file ? mix_->Mix_LoadWAV_RW(file, 0) : nullptr;
     if (file)
         SDL_RWclose(file);
     if (!chunk) {
@@ -253,12 +263,12 @@ void SdlAudioEngine::unloadEffect(const std::string& path)
     if (it == chunks_.end())
         return;
     for (size_t ch = 0; ch < channelIds_.size(); ++ch) {
-        if (Mix_GetChunk(static_cast<int>(ch)) == it->second) {
-            Mix_HaltChannel(static_cast<int>(ch));
+        if (mix_->Mix_GetChunk(static_cast<int>(ch)) == it->second) {
+            mix_->Mix_HaltChannel(static_cast<int>(ch));
             channelIds_[ch] = 0;
         }
     }
-    Mix_FreeChunk(it->second);
+    mix_->Mix_FreeChunk(it->second);
     chunks_.erase(it);
 }
 
@@ -276,7 +286,7 @@ unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop)
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk)
         return 0;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = mix_->Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0) {
         // Every channel is busy: cut the oldest one-shot effect rather than drop the new one.
         int oldest = -1;
@@ -284,8 +294,8 @@ unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop)
             if (!channelLoops_[c] && (oldest < 0 || channelIds_[c] < channelIds_[static_cast<size_t>(oldest)]))
                 oldest = static_cast<int>(c);
         if (oldest >= 0) {
-            Mix_HaltChannel(oldest);
-            ch = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
+            mix_->Mix_HaltChannel(oldest);
+            ch = mix_->Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
         }
     }
     if (ch < 0) {
@@ -304,7 +314,7 @@ void SdlAudioEngine::stopEffect(unsigned id)
     int ch = channelOf(id);
     if (ch < 0)
         return;
-    Mix_HaltChannel(ch);
+    mix_->Mix_HaltChannel(ch);
     channelIds_[static_cast<size_t>(ch)] = 0;
     channelLoops_[static_cast<size_t>(ch)] = false;
 }
@@ -315,7 +325,7 @@ bool SdlAudioEngine::isEffectPlaying(unsigned id) const
         return !it->second.paused;
     int ch = channelOf(id);
     // The id stays on its channel after the sound ends, so ask the mixer too.
-    return ch >= 0 && Mix_Playing(ch) != 0 && Mix_Paused(ch) == 0;
+    return ch >= 0 && mix_->Mix_Playing(ch) != 0 && mix_->Mix_Paused(ch) == 0;
 }
 
 void SdlAudioEngine::pauseAllEffects()
@@ -323,7 +333,7 @@ void SdlAudioEngine::pauseAllEffects()
     for (auto& [id, loop] : silentLoops_)
         loop.paused = true;
     if (device_ == Device::Open)
-        Mix_Pause(-1);
+        mix_->Mix_Pause(-1);
 }
 
 void SdlAudioEngine::resumeAllEffects()
@@ -331,14 +341,14 @@ void SdlAudioEngine::resumeAllEffects()
     for (auto& [id, loop] : silentLoops_)
         loop.paused = false;
     if (device_ == Device::Open)
-        Mix_Resume(-1);
+        mix_->Mix_Resume(-1);
 }
 
 void SdlAudioEngine::stopAllEffects()
 {
     silentLoops_.clear();
     if (device_ == Device::Open)
-        Mix_HaltChannel(-1);
+        mix_->Mix_HaltChannel(-1);
     channelIds_.assign(channelIds_.size(), 0);
     channelLoops_.assign(channelLoops_.size(), false);
 }
@@ -347,7 +357,7 @@ void SdlAudioEngine::setEffectsVolume(float volume)
 {
     effectsVolume_ = clampVolume(volume, effectsVolume_);
     if (device_ == Device::Open)
-        Mix_Volume(-1, mixVolume(effectsVolume_));
+        mix_->Mix_Volume(-1, mixVolume(effectsVolume_));
 }
 
 } // namespace zen

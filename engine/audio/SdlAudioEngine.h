@@ -1,7 +1,7 @@
 #pragma once
 // Sound through SDL2_mixer (OGG music and effects; files of other formats are refused). The device
-// opens on first use; when it cannot open, the engine logs once and carries on silently with the
-// same state.
+// opens on first use, and the mixer library is loaded then; when either cannot be had, the engine
+// logs once and carries on silently with the same state.
 
 #include "engine/audio/AudioEngine.h"
 
@@ -16,6 +16,7 @@ struct _Mix_Music;
 namespace zen {
 
 class FileUtils;
+class MixerLibrary;
 
 /// The desktop audio engine. Only one may hold the audio device at a time; a second one
 /// stays silent. Used from the main thread only.
@@ -23,6 +24,9 @@ class SdlAudioEngine : public AudioEngine {
 public:
     /// An engine resolving paths through `files`; opens nothing yet.
     explicit SdlAudioEngine(FileUtils& files);
+    /// An engine resolving paths through `files` whose mixer is the library named `mixerLibrary` (a
+    /// soname; ignored where the mixer is linked in); opens nothing yet.
+    SdlAudioEngine(FileUtils& files, std::string mixerLibrary);
     /// An engine resolving paths through FileUtils::instance().
     SdlAudioEngine();
     /// Stops everything, frees all sound data and closes the device.
@@ -72,6 +76,8 @@ private:
     int channelOf(unsigned id) const;
 
     FileUtils& files_;
+    std::string mixerName_;             // soname of the mixer, loaded when the device opens
+    const MixerLibrary* mix_ = nullptr; // its functions, once loaded
     Device device_ = Device::Closed;
     _Mix_Music* music_ = nullptr;
     std::string musicPath_;

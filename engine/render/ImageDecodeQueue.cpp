@@ -34,6 +34,7 @@ ImageDecodeQueue::~ImageDecodeQueue()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        first_.clear();
         soon_.clear();
         jobs_.clear();
     }
@@ -44,24 +45,30 @@ ImageDecodeQueue::~ImageDecodeQueue()
 
 std::shared_ptr<PendingImage> ImageDecodeQueue::submit(std::string path)
 {
-    return queue(std::move(path), false);
+    return queue(std::move(path), Line::Later);
 }
 
 std::shared_ptr<PendingImage> ImageDecodeQueue::submitSoon(std::string path)
 {
-    return queue(std::move(path), true);
+    return queue(std::move(path), Line::Soon);
 }
 
-std::shared_ptr<PendingImage> ImageDecodeQueue::queue(std::string path, bool soon)
+std::shared_ptr<PendingImage> ImageDecodeQueue::submitFirst(std::string path)
+{
+    return queue(std::move(path), Line::First);
+}
+
+std::shared_ptr<PendingImage> ImageDecodeQueue::queue(std::string path, Line line)
 {
     Image::startDecoding();
     std::shared_ptr<PendingImage> job(new PendingImage(*this, std::move(path)));
+    job->first_ = line == Line::First;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // Not decoding ahead, no worker would ever take it: whoever wants it decodes it.
         if (!ahead_)
             return job;
-        (soon ? soon_ : jobs_).push_back(job);
+        (line == Line::First ? first_ : line == Line::Soon ? soon_ : jobs_).push_back(job);
     }
     if (workers_.empty() && ahead_) {
         const unsigned count = std::clamp(usableCores() - 1, 1u, 3u);
@@ -83,9 +90,13 @@ bool ImageDecodeQueue::take(PendingImage& job, Image& out)
         lock.lock();
     }
     while (job.state_ != PendingImage::State::Done) {
-        // A worker has it: rather than idle, decode the next picture asked for by a node (the
-        // next one the frame is likely to draw), then look again.
-        std::shared_ptr<PendingImage> other = nextJob(soon_);
+        // A worker has it: rather than idle, decode the next picture the frame is likely to draw,
+        // then look again. Waiting for a first picture, only the other first pictures: a picture
+        // some node asked for may be long and not drawn at all (a hidden skill beam took 5 ms
+        // past the moment the backdrop was done).
+        std::shared_ptr<PendingImage> other = nextJob(first_);
+        if (!other && !job.first_)
+            other = nextJob(soon_);
         if (!other) {
             done_.wait(lock, [&job] { return job.state_ == PendingImage::State::Done; });
             break;
@@ -136,16 +147,20 @@ void ImageDecodeQueue::work()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        queued_.wait(lock,
-                     [this] { return stopping_ || (ahead_ && (!soon_.empty() || (!holding_ && !jobs_.empty()))); });
+        queued_.wait(lock, [this] {
+            return stopping_ || (ahead_ && (!first_.empty() || !soon_.empty() || (!holding_ && !jobs_.empty())));
+        });
         if (stopping_) {
             lock.unlock();
             Image::finishDecodingThread();
             return;
         }
-        // The preloads are what a screen declared it needs next; pictures nodes asked for are
-        // taken by the frames that draw them too.
-        std::shared_ptr<PendingImage> job = nextJob(holding_ || jobs_.empty() ? soon_ : jobs_);
+        // A screen's first pictures are wanted by its first frame. After them the preloads, which
+        // are what a screen declared it needs next; pictures nodes asked for are taken by the
+        // frames that draw them too.
+        std::shared_ptr<PendingImage> job = nextJob(first_);
+        if (!job)
+            job = nextJob(holding_ || jobs_.empty() ? soon_ : jobs_);
         if (!job)
             continue;
         lock.unlock();

@@ -31,6 +31,11 @@ public:
     /// all the workers take (a screen being built: its first frame draws them); a frame waiting
     /// for a picture decodes these meanwhile. Main thread only.
     std::shared_ptr<PendingImage> submitSoon(std::string path);
+    /// Queues the decode of a picture that a screen's first frame shows, declared before the screen
+    /// is built: workers take these before anything else, and a frame waiting for one of them
+    /// decodes only the others meanwhile (whatever else it might pick could hold it up, and it may
+    /// not even draw it). Main thread only.
+    std::shared_ptr<PendingImage> submitFirst(std::string path);
     /// While on, workers leave the preloads alone (they are still decoded by whoever wants one);
     /// once off, they take them first. Off by default.
     void holdLater(bool on);
@@ -49,7 +54,9 @@ private:
 
     /// PendingImage::take.
     bool take(PendingImage& job, Image& out);
-    std::shared_ptr<PendingImage> queue(std::string path, bool soon);
+    /// Which line a picture waits in.
+    enum class Line { First, Soon, Later };
+    std::shared_ptr<PendingImage> queue(std::string path, Line line);
     /// Pops the first job of `from` that is still queued and wanted and marks it decoding, or
     /// null; under the lock.
     std::shared_ptr<PendingImage> nextJob(std::deque<std::shared_ptr<PendingImage>>& from);
@@ -58,10 +65,11 @@ private:
     void decode(PendingImage& job);
 
     std::mutex mutex_;
-    std::condition_variable queued_;                 ///< a job was queued, or the queue stops
-    std::condition_variable done_;                   ///< a job is done
-    std::deque<std::shared_ptr<PendingImage>> soon_; ///< pictures asked for by nodes
-    std::deque<std::shared_ptr<PendingImage>> jobs_; ///< preloads
+    std::condition_variable queued_;                  ///< a job was queued, or the queue stops
+    std::condition_variable done_;                    ///< a job is done
+    std::deque<std::shared_ptr<PendingImage>> first_; ///< pictures a screen's first frame shows
+    std::deque<std::shared_ptr<PendingImage>> soon_;  ///< pictures asked for by nodes
+    std::deque<std::shared_ptr<PendingImage>> jobs_;  ///< preloads
     std::vector<std::thread> workers_;
     bool stopping_ = false;
     bool holding_ = false; ///< jobs_ are not for the workers now

@@ -9,4 +9,10 @@ bool PendingImage::take(Image& out)
     return queue_.take(*this, out);
 }
 
+bool PendingImage::started() const
+{
+    std::lock_guard<std::mutex> lock(queue_.mutex_);
+    return state_ != State::Queued;
+}
+
 } // namespace zen

@@ -17,6 +17,8 @@ public:
     /// Waits until the picture is decoded (decoding it on the calling thread when no worker has
     /// started it yet) and moves it into `out`; false when the file could not be decoded. Once only.
     bool take(Image& out);
+    /// True once someone has begun decoding the picture (it is no longer waiting in line).
+    bool started() const;
 
 private:
     friend class ImageDecodeQueue;
@@ -28,6 +30,7 @@ private:
     std::string path_;
     State state_ = State::Queued; ///< guarded by the queue's mutex
     bool decoded_ = false;        ///< set before state_ becomes Done
+    bool first_ = false;          ///< shown by a screen's first frame (ImageDecodeQueue::submitFirst)
     Image image_;                 ///< the decoded picture, written only by whoever decodes it
 };
 

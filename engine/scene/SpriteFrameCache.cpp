@@ -36,10 +36,16 @@ SpriteFrameCache& SpriteFrameCache::instance()
 std::string SpriteFrameCache::sheetPicture(const std::string& plist) const
 {
     std::string sheetPath = FileUtils::instance().fullPathForFilename(plist);
-    PlistValue root;
-    if (!FileUtils::instance().isFileExist(sheetPath) || !readPlistFile(sheetPath, root) || !root.isDict())
-        return {};
-    std::string picture = root.getString("texture");
+    auto it = read_.find(sheetPath);
+    if (it == read_.end()) {
+        PlistValue root;
+        if (!FileUtils::instance().isFileExist(sheetPath) || !readPlistFile(sheetPath, root) || !root.isDict())
+            return {};
+        // Reading a sheet costs about as much as decoding a small picture: the sheet is loaded next,
+        // so it is read once.
+        it = read_.emplace(sheetPath, std::move(root)).first;
+    }
+    std::string picture = it->second.getString("texture");
     return picture.empty() ? std::string() : folderOf(sheetPath) + picture;
 }
 
@@ -47,8 +53,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
     std::string sheetPath = FileUtils::instance().fullPathForFilename(plist);
     PlistValue root;
-    if (!readPlistFile(sheetPath, root))
+    if (auto it = read_.find(sheetPath); it != read_.end()) {
+        root = std::move(it->second);
+        read_.erase(it);
+    } else if (!readPlistFile(sheetPath, root)) {
         return false;
+    }
     if (!root.isDict() || root.getString("format") != "zen-sheet" || root.getInt("version", 0) != 1) {
         log("%s is not a version 1 sprite sheet.", plist.c_str());
         return false;
@@ -180,6 +190,7 @@ void SpriteFrameCache::removeAll()
 {
     frames_.clear();
     sheets_.clear();
+    read_.clear();
 }
 
 } // namespace zen

@@ -2,6 +2,7 @@
 // Sprite frames by name, filled from sheet files (format: README-sheets.md beside this file).
 
 #include "engine/base/RefPtr.h"
+#include "engine/io/PlistValue.h"
 #include "engine/scene/SpriteFrame.h"
 
 #include <cstddef>
@@ -23,7 +24,8 @@ public:
     /// False (logged) when the sheet or its picture cannot be read; bad frames are skipped (logged).
     bool addSpriteFramesWithFile(const std::string& plist);
     /// The picture file that the sheet `plist` names, as addSpriteFramesWithFile loads it, or ""
-    /// when the sheet is missing or names none (so pictures can be decoded ahead, all at once).
+    /// when the sheet is missing or names none (so pictures can be decoded ahead, all at once). The
+    /// sheet read here is kept for the next addSpriteFramesWithFile of it, which then reads no file.
     std::string sheetPicture(const std::string& plist) const;
     /// Forgets the sheet `plist`: each of its names falls back to the most recently loaded remaining
     /// sheet that provides it, or disappears when none does.
@@ -58,6 +60,7 @@ private:
     // name → its providers, oldest load first; the last one serves the name
     std::unordered_map<std::string, std::vector<Provider>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> sheets_; // sheet path → its frame names
+    mutable std::unordered_map<std::string, PlistValue> read_; // sheet path → read by sheetPicture, not loaded yet
 };
 
 } // namespace zen

@@ -117,6 +117,33 @@ std::size_t TextureCache::preloadImages(const std::vector<std::string>& names)
     return entered;
 }
 
+std::vector<Texture2D*> TextureCache::prefetchImages(const std::vector<std::string>& names)
+{
+    std::vector<Texture2D*> entered;
+    entered.reserve(names.size());
+    // Without decoding ahead nothing would be gained: addImage enters them undecoded anyway.
+    const bool ahead = ImageDecodeQueue::instance().decodesAhead();
+    for (const std::string& name : names) {
+        Texture2D* t = name.empty() ? nullptr : knownName(name);
+        if (!t && !name.empty()) {
+            std::string key = keyFor(name);
+            auto it = textures_.find(key);
+            if (it != textures_.end()) {
+                t = it->second.get();
+            } else if (ahead && FileUtils::instance().isFileExist(key)) {
+                t = queueDecode(key, true, true);
+                if (t)
+                    textures_.emplace(key, t);
+            }
+            if (t)
+                names_.emplace(name, t);
+        }
+        if (t && std::find(entered.begin(), entered.end(), t) == entered.end())
+            entered.push_back(t);
+    }
+    return entered;
+}
+
 Texture2D* TextureCache::addImage(const std::string& key, Image image)
 {
     Texture2D* t = Texture2D::createWithImage(std::move(image));
@@ -136,7 +163,7 @@ void TextureCache::setDecodesInBackground(bool on)
     ImageDecodeQueue::instance().holdLater(on);
 }
 
-Texture2D* TextureCache::queueDecode(const std::string& key, bool soon)
+Texture2D* TextureCache::queueDecode(const std::string& key, bool soon, bool first)
 {
     // A picture that fails to decode after all stays transparent at its header's size: the size
     // limit keeps that stand-in small (the game's biggest sheet is 1472 × 1238).
@@ -148,7 +175,10 @@ Texture2D* TextureCache::queueDecode(const std::string& key, bool soon)
     if (!Image::readHeaderSize(key, w, h) || w > kMaxSide || h > kMaxSide)
         return nullptr;
     // A picture a node asks for now is likelier to be drawn in the first frame than one preloaded.
-    return Texture2D::createDecoding(soon ? queue.submitSoon(key) : queue.submit(key), key, w, h);
+    return Texture2D::createDecoding(first  ? queue.submitFirst(key)
+                                     : soon ? queue.submitSoon(key)
+                                            : queue.submit(key),
+                                     key, w, h);
 }
 
 bool TextureCache::defersDecoding() const

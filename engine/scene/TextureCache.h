@@ -29,6 +29,13 @@ public:
     /// threads, and enters them as addImage would; the number entered. A file that cannot be read
     /// is left out without a word (addImage reports it when it is asked for).
     std::size_t preloadImages(const std::vector<std::string>& names);
+    /// Enters those picture files of `names` that are not cached yet as addImage would while
+    /// decoding in the background, their decodes queued as a first frame's pictures (ahead of
+    /// everything else, see ImageDecodeQueue::submitFirst), and returns the textures of `names`
+    /// that are cached, each once, in their order (unreadable files left out, without a word). For
+    /// the pictures a screen's first frame shows, decoded while the screen is still to be built.
+    /// Nothing new is entered while decoding ahead is off.
+    std::vector<Texture2D*> prefetchImages(const std::vector<std::string>& names);
     /// While on, a picture file met for the first time (by addImage or preloadImages) is entered
     /// at once with the size in its header and decoded on a worker thread; its pixels are waited
     /// for when first drawn. Workers decode those asked for by addImage, which a screen's first
@@ -75,10 +82,10 @@ private:
     using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
     std::string keyFor(std::string_view name) const;
-    /// A texture of the file `key` whose decode has been queued (as asked for now when `soon`,
-    /// else as a preload), or null when it cannot be queued (no size in its header, too big to
-    /// stand in for, or refused as loadFile would).
-    Texture2D* queueDecode(const std::string& key, bool soon);
+    /// A texture of the file `key` whose decode has been queued (as a first frame's picture when
+    /// `first`, as asked for now when `soon`, else as a preload), or null when it cannot be queued
+    /// (no size in its header, too big to stand in for, or refused as loadFile would).
+    Texture2D* queueDecode(const std::string& key, bool soon, bool first = false);
     /// The texture already known under the name `name` as given, or null.
     Texture2D* knownName(std::string_view name) const;
 

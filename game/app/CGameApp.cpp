@@ -30,6 +30,11 @@ bool CGameApp::applicationDidFinishLaunching()
         director->setRenderer(m_pRenderer);
     step("view");
 
+    // The first screen's big pictures decode on worker threads from here on, while the tables load
+    // and the screen is built: first those that need nothing of the player's archive.
+    CSceneManager* scenes = CSceneManager::sharedManager();
+    scenes->prefetchFirstPictures(m_eFirstScene, false);
+
     CPlatformUtil::sharedInstance()->loadChannel();
     step("channel");
 
@@ -53,6 +58,8 @@ bool CGameApp::applicationDidFinishLaunching()
     archive->loadActorExpData();
     archive->loadPetExpData();
     archive->loadArchive();
+    // The archive has said which hero flies.
+    scenes->prefetchFirstPictures(m_eFirstScene);
     archive->loadGlobalConfig();
     archive->loadAttributeRestriction();
     archive->loadBossAttackData();

@@ -1,5 +1,6 @@
 #include "game/app/CSceneManager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -55,6 +56,16 @@ constexpr SceneFactory kSceneFactories[] = {
     {SCENE_PET_PROPERTY, &makeLayer<CPetProperty>},
     {SCENE_PET_FUSION, &makeLayer<ConfusionLayer>},
     {SCENE_LOTTERY, &makeLayer<CLotteryLayer>},
+};
+
+struct FirstPictures {
+    SceneTag tag;
+    std::vector<std::string> (*list)(bool archiveRead);
+};
+
+// Screens whose first frame waits for big pictures, with the list of those pictures.
+constexpr FirstPictures kFirstPictures[] = {
+    {SCENE_GAME, &CGameLayer::firstPictures},
 };
 
 // Screens the game already asks for whose classes are not written yet. Asking for one opens the
@@ -134,6 +145,7 @@ void CSceneManager::runSceneByTag(SceneTag tag, bool record)
 
     // A factory that fails (a missing picture) leaves the scene empty: the switch still happens.
     CBaseLayer* layer = m_mapFactories.at(tag)();
+    releasePrefetched();
     if (!layer && m_fnBuildFailure)
         m_fnBuildFailure(tag);
     scene->setMainLayer(layer);
@@ -163,6 +175,34 @@ void CSceneManager::runSceneByTag(SceneTag tag, bool record)
         director->runWithScene(scene);
     }
     scene->release();
+}
+
+void CSceneManager::prefetchFirstPictures(SceneTag tag, bool archiveRead)
+{
+    for (const FirstPictures& entry : kFirstPictures) {
+        if (entry.tag != tag)
+            continue;
+        for (zen::Texture2D* texture : zen::TextureCache::instance().prefetchImages(entry.list(archiveRead))) {
+            if (std::none_of(m_vPrefetched.begin(), m_vPrefetched.end(),
+                             [texture](const zen::RefPtr<zen::Texture2D>& held) { return held.get() == texture; }))
+                m_vPrefetched.emplace_back(texture);
+        }
+    }
+}
+
+void CSceneManager::releasePrefetched()
+{
+    if (m_vPrefetched.empty())
+        return;
+    zen::TextureCache& cache = zen::TextureCache::instance();
+    for (zen::RefPtr<zen::Texture2D>& texture : m_vPrefetched) {
+        // Held by the cache and by this list only: the screen does not show it (a backdrop set
+        // guessed wrong, or another screen was opened), so neither it nor its decode is kept. One
+        // made in this very frame is still held by the autorelease pool and goes at the next switch.
+        if (texture->getReferenceCount() == 2)
+            cache.removeTexture(texture.get());
+    }
+    m_vPrefetched.clear();
 }
 
 void CSceneManager::showHomeInsteadOf(SceneTag tag, bool record)
@@ -242,6 +282,7 @@ void CSceneManager::restoreDefaults()
     m_eCurrentTag = SCENE_NONE;
     m_dqSceneRecord.clear();
     m_fnBuildFailure = nullptr;
+    releasePrefetched();
     fillFactories();
 }
 

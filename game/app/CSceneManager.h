@@ -6,7 +6,10 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Texture2D.h"
 #include "game/data/GameEnums.h"
 
 class CBaseLayer;
@@ -27,6 +30,14 @@ public:
     /// scene runs yet); `record` pushes the screen being left onto the back stack. A tag without
     /// a factory is a programming error: it logs one line and opens the home screen instead.
     void runSceneByTag(SceneTag tag, bool record);
+    /// Starts decoding the pictures that the first frame of the screen `tag` shows (a list the
+    /// screen gives without being built; the game scene has one) and keeps them until the next
+    /// screen has been built; those it does not use are then let go. Other tags are left alone.
+    /// Before the player's archive is read (`archiveRead` false) only the pictures that do not
+    /// depend on it are queued; a later call adds the others.
+    void prefetchFirstPictures(SceneTag tag, bool archiveRead = true);
+    /// Number of pictures that prefetchFirstPictures keeps for the next screen now.
+    std::size_t prefetchedPictureCount() const { return m_vPrefetched.size(); }
     /// Shows an empty intermediate scene first, which calls runSceneByTag one frame later.
     void runSceneWithTransitionByTag(SceneTag tag, bool record);
     /// Returns to the last screen of the back stack (the home screen when it is empty); never recorded.
@@ -70,9 +81,12 @@ private:
     void showHomeInsteadOf(SceneTag tag, bool record);
     /// The tag that going back leads to; pops it from the back stack.
     SceneTag popPrevTag();
+    /// Lets the prefetched pictures go, dropping from the texture cache those nothing else holds.
+    void releasePrefetched();
 
-    SceneTag m_eCurrentTag = SCENE_NONE;             ///< the screen shown now
-    std::map<SceneTag, LayerFactory> m_mapFactories; ///< main-layer factory of each screen
-    std::deque<SceneTag> m_dqSceneRecord;            ///< the back stack
-    BuildFailureObserver m_fnBuildFailure;           ///< told of screens that failed to build
+    SceneTag m_eCurrentTag = SCENE_NONE;                    ///< the screen shown now
+    std::map<SceneTag, LayerFactory> m_mapFactories;        ///< main-layer factory of each screen
+    std::deque<SceneTag> m_dqSceneRecord;                   ///< the back stack
+    BuildFailureObserver m_fnBuildFailure;                  ///< told of screens that failed to build
+    std::vector<zen::RefPtr<zen::Texture2D>> m_vPrefetched; ///< first pictures of the next screen
 };

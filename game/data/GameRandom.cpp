@@ -17,6 +17,16 @@ void seedRandomWithTime()
     (void)lrand48();
 }
 
+long peekFirstDrawAfterTimeSeed()
+{
+    // A private copy of the state srand48 would set: the seed's 32 bits above 0x330E.
+    const auto seed = static_cast<unsigned long>(zen::wallTimeSeconds());
+    unsigned short state[3] = {0x330E, static_cast<unsigned short>(seed & 0xFFFF),
+                               static_cast<unsigned short>((seed >> 16) & 0xFFFF)};
+    (void)nrand48(state); // the draw seedRandomWithTime drops
+    return nrand48(state);
+}
+
 long randomNext31()
 {
     return lrand48();

@@ -10,6 +10,9 @@
 void seedRandom(long seed);
 /// Seeds the generator with the current wall-clock time in whole seconds and drops one draw.
 void seedRandomWithTime();
+/// The first value the generator would give after seedRandomWithTime() if it were called now; the
+/// generator itself is left as it is.
+long peekFirstDrawAfterTimeSeed();
 /// The next 31-bit value of the generator (0 .. 2^31 - 1).
 long randomNext31();
 /// A draw r in [0, 1): the next 31-bit value x 2^-31.

@@ -323,6 +323,8 @@ void CStartBottomNode::startGame()
 {
     // The hero in play may still be the relay hero of the last run, or an older main hero.
     CArchiveUtil::sharedArchive()->setSelectActor(mainActor());
+    // The run's big pictures decode during the intermediate frame and while the run is built.
+    CSceneManager::sharedManager()->prefetchFirstPictures(SCENE_GAME);
     CSceneManager::sharedManager()->runSceneWithTransitionByTag(SCENE_GAME, true);
 }
 

@@ -37,14 +37,14 @@
 #include "game/scene/CGameLayer.h"
 #include "game/scene/CHudLayer.h"
 
-namespace {
-
-std::string actorSheetName(ActorType actor)
+std::string CPlayer::sheetName(ActorType actor)
 {
     char name[64];
     std::snprintf(name, sizeof name, "game/actor/actor%d.plist", static_cast<int>(actor) + 1);
     return name;
 }
+
+namespace {
 
 CObjectManager* manager()
 {
@@ -155,14 +155,14 @@ CPlayer* CPlayer::create()
 
 CPlayer::CPlayer() : m_eActorType(CArchiveUtil::sharedArchive()->getSelectActor())
 {
-    zen::SpriteFrameCache::instance().addSpriteFramesWithFile(actorSheetName(m_eActorType));
+    zen::SpriteFrameCache::instance().addSpriteFramesWithFile(sheetName(m_eActorType));
 }
 
 CPlayer::~CPlayer()
 {
     stopSound(m_nSkillSoundId);
     stopSound(m_nHeartbeatSoundId);
-    zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(actorSheetName(m_eActorType));
+    zen::SpriteFrameCache::instance().removeSpriteFramesFromFile(sheetName(m_eActorType));
 }
 
 void CPlayer::onExit()

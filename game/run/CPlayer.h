@@ -3,6 +3,7 @@
 // timed props (sprint, magnet, double score, double injure, skill, slow) and its own hit,
 // revive and death sequences, and produces the scroll delta that moves the world.
 
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -44,6 +45,9 @@ public:
     static constexpr float kMinShootRate = 0.01f;
     /// Sound id meaning "no sound playing".
     static constexpr unsigned kNoSound = ~0u;
+
+    /// The sprite sheet file of the hero `actor`.
+    static std::string sheetName(ActorType actor);
 
     /// The hero of the archive's selected actor. Autoreleased; null (logged) on failure.
     static CPlayer* create();

@@ -15,6 +15,18 @@ CBackground* CBackground::create()
     return zen::createObject<CBackground>();
 }
 
+int CBackground::predictPictureSet()
+{
+    return static_cast<int>(peekFirstDrawAfterTimeSeed() % 2) + 1;
+}
+
+std::string CBackground::pictureName(int set, int i)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "game/background/background%d_%d.webp", set, i % 2 + 1);
+    return name;
+}
+
 bool CBackground::init()
 {
     if (!zen::Node::init())
@@ -23,13 +35,12 @@ bool CBackground::init()
     setContentSize(director->getVisibleSize());
     setCascadeOpacityEnabled(true);
 
+    // predictPictureSet() repeats this draw: the two change together.
     seedRandomWithTime();
     m_nPictureSet = static_cast<int>(lrand48() % 2) + 1;
 
     for (int i = 0; i < kPictureCount; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "game/background/background%d_%d.webp", m_nPictureSet, i % 2 + 1);
-        zen::Sprite* picture = zen::Sprite::create(name);
+        zen::Sprite* picture = zen::Sprite::create(pictureName(m_nPictureSet, i));
         if (!picture) {
             zen::log("A backdrop picture is missing.");
             return false;

@@ -3,6 +3,8 @@
 
 #include "engine/scene/Node.h"
 
+#include <string>
+
 namespace zen {
 class Sprite;
 }
@@ -15,6 +17,11 @@ class CBackground : public zen::Node {
 public:
     /// Number of pictures in the stack.
     static constexpr int kPictureCount = 4;
+
+    /// The picture set (1 or 2) a backdrop built now would draw, found without drawing it.
+    static int predictPictureSet();
+    /// The file of picture i (0 to 3) of the picture set `set`.
+    static std::string pictureName(int set, int i);
 
     /// Builds the backdrop. Autoreleased; null when a picture is missing.
     static CBackground* create();

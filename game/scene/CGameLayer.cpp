@@ -4,8 +4,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/CSceneManager.h"
+#include "game/data/CArchiveUtil.h"
 #include "game/data/GameRandom.h"
 #include "game/platform/CPlatformUtil.h"
 #include "game/run/CBoss.h"
@@ -22,6 +24,21 @@
 #include "game/scene/CPropsPromptLayer.h"
 #include "game/scene/CReviveLayer.h"
 #include "game/ui/CBackClosable.h"
+
+std::vector<std::string> CGameLayer::firstPictures(bool archiveRead)
+{
+    // The backdrop's set is drawn from the clock's second when the layer is built; the guess made
+    // now is right unless the second turns in between, and a wrong one only costs a decode.
+    const int set = CBackground::predictPictureSet();
+    std::vector<std::string> pictures = {CBackground::pictureName(set, 0), CBackground::pictureName(set, 1)};
+    if (!archiveRead)
+        return pictures;
+    const ActorType hero = CArchiveUtil::sharedArchive()->getSelectActor();
+    pictures.push_back(zen::SpriteFrameCache::instance().sheetPicture(CPlayer::sheetName(hero)));
+    for (std::string& picture : CHudLayer::firstPictures())
+        pictures.push_back(std::move(picture));
+    return pictures;
+}
 
 CGameLayer* CGameLayer::create()
 {

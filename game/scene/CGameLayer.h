@@ -2,6 +2,9 @@
 // The main layer of the game scene: builds and owns every layer of a run, advances the run
 // once per frame and carries its lifecycle (opening, pause, last life, game over).
 
+#include <string>
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "game/app/CBaseLayer.h"
 
@@ -37,6 +40,10 @@ public:
 
     /// The SCENE_GAME factory: builds a paused run. Autoreleased; null when any step fails.
     static CGameLayer* create();
+    /// The picture files the run's first frame shows (backdrop, hero, HUD), in the order it draws
+    /// them; known before the layer is built, from the clock and the archive's hero. Before the
+    /// archive is read (`archiveRead` false), only the backdrop's, which need nothing but the clock.
+    static std::vector<std::string> firstPictures(bool archiveRead = true);
     /// Unloads the run's resources and destroys the object manager, so the next visit starts afresh.
     ~CGameLayer() override;
     /// Builds the layers, the hero and the run (see the class comment); false when a step fails.

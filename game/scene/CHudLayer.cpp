@@ -64,7 +64,12 @@ zen::Rect heroOnScreen(CObjectManager* manager)
     return hero && hero->isVisible() && hero->getParent() ? boxOnScreen(hero) : zen::Rect{};
 }
 
+constexpr const char* kScoreFont = "game/ui/hud_score.png";
+constexpr const char* kDistanceFont = "game/ui/hud_distance.png";
+constexpr const char* kGoldFont = "game/ui/hud_gold.png";
 constexpr const char* kPropNumFont = "game/ui/prop_num.png";
+// The sheet of the HUD's buttons and icons; the object manager loads it with the run's sheets.
+constexpr const char* kUiSheet = "game/ui/game_ui.plist";
 constexpr const char* kBarIcons[CHudLayer::kPropBarCount] = {"prop_prog_double_score.png", "prop_prog_double_fire.png",
                                                              "prop_prog_magnet.png"};
 
@@ -81,6 +86,12 @@ void setText(zen::LabelFixedWidth* label, const char* text)
 }
 
 } // namespace
+
+std::vector<std::string> CHudLayer::firstPictures()
+{
+    return {zen::SpriteFrameCache::instance().sheetPicture(kUiSheet), kScoreFont, kDistanceFont, kGoldFont,
+            kPropNumFont};
+}
 
 CHudLayer* CHudLayer::create()
 {
@@ -104,9 +115,9 @@ bool CHudLayer::init()
     addChild(menu);
     m_pPauseItem = pause;
 
-    m_pScoreLabel = makeLabel("0", "game/ui/hud_score.png", 30, 38);
-    m_pDistanceLabel = makeLabel("0", "game/ui/hud_distance.png", 28, 40);
-    m_pGoldLabel = makeLabel(":;0", "game/ui/hud_gold.png", 26, 36);
+    m_pScoreLabel = makeLabel("0", kScoreFont, 30, 38);
+    m_pDistanceLabel = makeLabel("0", kDistanceFont, 28, 40);
+    m_pGoldLabel = makeLabel(":;0", kGoldFont, 26, 36);
     m_pSkillIcon = zen::Sprite::createWithSpriteFrameName("icon_awake.png");
     m_pSkillCount = makeLabel("0", kPropNumFont, 19, 29);
     m_pSlowIcon = zen::Sprite::createWithSpriteFrameName("icon_frozen.png");

@@ -3,6 +3,7 @@
 // the bars of running timed effects and the short prompts.
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -28,6 +29,9 @@ public:
     /// Vertical distance between two active prop bars, design units.
     static constexpr float kPropBarSpacing = 75.f;
 
+    /// The picture files the HUD shows from its first frame: the run's UI sheet and the fonts of
+    /// its figures.
+    static std::vector<std::string> firstPictures();
     /// Builds the HUD. Autoreleased; null when an element cannot be created.
     static CHudLayer* create();
     bool init() override;

@@ -315,3 +315,40 @@ TEST_F(SilentSdlAudio, NoDeviceLogsOnceAndKeepsStateConsistent)
     EXPECT_FALSE(engine.playBackgroundMusic("missing.ogg"));
     EXPECT_EQ(log.lines.size(), 3u);
 }
+
+// A mixer library that cannot be had (not installed, or some other library under its name) leaves
+// the game playing silently, with the same answers as a missing audio device, said in one line.
+TEST_F(SdlAudio, AMixerLibraryThatCannotLoadLeavesTheGameSilent)
+{
+    struct Case {
+        const char* library;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"libzr-no-such-mixer.so.0", "cannot be loaded"},
+        {"libz.so.1", "lacks Mix_Init"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        SdlAudioEngine engine(files, c.library);
+        LogLines log;
+        ASSERT_TRUE(engine.playBackgroundMusic("tune.ogg", true));
+        EXPECT_TRUE(engine.isSilent());
+        EXPECT_FALSE(engine.isDeviceOpen());
+        EXPECT_TRUE(engine.isBackgroundMusicPlaying());
+        EXPECT_TRUE(engine.preloadEffect("beep.ogg"));
+        EXPECT_EQ(engine.loadedEffectCount(), 0u);
+        const unsigned loop = engine.playEffect("beep.ogg", true);
+        EXPECT_TRUE(engine.isEffectPlaying(loop));
+        engine.stopEffect(loop);
+        EXPECT_FALSE(engine.isEffectPlaying(loop));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.library), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.said), std::string::npos) << log.lines[0];
+        EXPECT_FALSE(engine.playBackgroundMusic("missing.ogg"));
+    }
+    // The real mixer is still found afterwards: a failed name spoils no other.
+    SdlAudioEngine engine(files);
+    EXPECT_TRUE(engine.preloadEffect("beep.ogg"));
+    EXPECT_TRUE(engine.isDeviceOpen());
+}

@@ -90,3 +90,49 @@ TEST(ImageDecodeQueue, WithoutDecodingAheadAPictureIsDecodedOnlyWhenWanted)
     EXPECT_FALSE(job->take(out)) << "decoded when wanted, after the file went";
     queue.setDecodesAhead(true);
 }
+
+TEST(ImageDecodeQueue, AFrameWaitingForAFirstPictureDecodesOnlyTheOtherFirstPicturesMeanwhile)
+{
+    // Another thread is decoding the wanted picture (a big one), so the taker helps meanwhile. The
+    // files are gone before the helped-with pictures are taken: one decoded while helping still
+    // comes out, one left alone fails.
+    struct Case {
+        const char* name;
+        bool wantedIsFirst;
+        bool soonIsHelpedWith;
+    };
+    const Case cases[] = {
+        {"waiting for a first picture", true, false},
+        {"waiting for a picture a node asked for", false, true},
+    };
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    queue.setDecodesAhead(false); // no worker: the test's own threads decode
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Image big(1200, 1200);
+        uint8_t* p = big.data();
+        for (std::size_t i = 0; i < big.byteSize(); ++i)
+            p[i] = static_cast<uint8_t>(i * 2654435761u >> 13); // little for PNG to squeeze: a long decode
+        const std::string wantedPath = writePng(dir.file("wanted.png"), big);
+        std::shared_ptr<PendingImage> wanted = c.wantedIsFirst ? queue.submitFirst(wantedPath)
+                                                               : queue.submitSoon(wantedPath);
+        std::shared_ptr<PendingImage> first = queue.submitFirst(writePng(dir.file("first.png"), decodeQueuePicture(1)));
+        std::shared_ptr<PendingImage> soon = queue.submitSoon(writePng(dir.file("soon.png"), decodeQueuePicture(2)));
+
+        // The other thread plays the worker: taking a queued picture decodes it on the taker.
+        Image byOther;
+        std::thread other([&] { EXPECT_TRUE(wanted->take(byOther)); });
+        while (!wanted->started())
+            std::this_thread::yield();
+        Image out;
+        EXPECT_TRUE(wanted->take(out));
+        other.join();
+        std::filesystem::remove(dir.file("first.png"));
+        std::filesystem::remove(dir.file("soon.png"));
+        EXPECT_TRUE(first->take(out)) << "the other first picture is decoded while waiting";
+        EXPECT_EQ(out.width(), decodeQueuePicture(1).width());
+        EXPECT_EQ(soon->take(out), c.soonIsHelpedWith);
+    }
+    queue.setDecodesAhead(true);
+}

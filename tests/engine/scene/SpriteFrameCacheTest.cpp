@@ -59,6 +59,24 @@ TEST_F(SpriteFrameCacheTest, ASheetsPictureCanBeDecodedAheadAndTheSheetThenUsesI
     EXPECT_EQ(TextureCache::instance().size(), 1u);
 }
 
+TEST_F(SpriteFrameCacheTest, ASheetAskedForItsPictureIsReadOnceAndLaterLoadsReadItAnew)
+{
+    picture("game/ui/ui.png", Image(16, 8, kRed));
+    textFile("game/ui/ui.plist", sheetXml("ui.png", frameXml("old.png", 0, 0, 8, 8)));
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_EQ(cache.sheetPicture("game/ui/ui.plist"), dir.file("game/ui/ui.png"));
+    // The load that follows uses what was read then, not the file as it is now.
+    textFile("game/ui/ui.plist", sheetXml("ui.png", frameXml("new.png", 0, 0, 4, 4)));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("game/ui/ui.plist"));
+    EXPECT_TRUE(cache.hasFrame("old.png"));
+    EXPECT_FALSE(cache.hasFrame("new.png"));
+    // Once loaded, the sheet is read from its file again each time.
+    cache.removeSpriteFramesFromFile("game/ui/ui.plist");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("game/ui/ui.plist"));
+    EXPECT_FALSE(cache.hasFrame("old.png"));
+    EXPECT_TRUE(cache.hasFrame("new.png"));
+}
+
 TEST_F(SpriteFrameCacheTest, ASheetLoadsUnderARelativeAssetRoot)
 {
     picture("assets/ui/hud.png", Image(8, 8, kRed));

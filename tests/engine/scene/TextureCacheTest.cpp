@@ -251,3 +251,48 @@ TEST_F(TextureCacheTest, InTheBackgroundFailuresStillShowUp)
     ASSERT_EQ(logs.lines.size(), 3u);
     EXPECT_NE(logs.lines[2].find("broken.png"), std::string::npos) << logs.lines[2];
 }
+
+TEST_F(TextureCacheTest, PrefetchedPicturesAreEnteredAtOnceAndLaterUsersTakeTheirPixels)
+{
+    TextureCache& cache = TextureCache::instance();
+    const std::string a = picture("first/a.png", halves(6, 4, kRed, kGreen));
+    const std::string b = picture("first/b.png", Image(3, 2, kBlue));
+    Texture2D* cached = cache.addImage(picture("first/cached.png", Image(2, 2, kRed)));
+    ASSERT_TRUE(cached);
+    ASSERT_FALSE(cache.decodesInBackground());
+
+    LogCapture logs;
+    const std::vector<Texture2D*> got = cache.prefetchImages(
+        {a, "first/missing.png", b, "", dir.file(a), "first/cached.png"});
+    EXPECT_TRUE(logs.lines.empty()) << "a missing file is left for addImage to report";
+    ASSERT_EQ(got.size(), 3u) << "a, b and the cached one, each once";
+    EXPECT_EQ(got[2], cached);
+    Texture2D* ta = got[0];
+    EXPECT_TRUE(ta->isDecoding()) << "queued, not decoded on the caller's thread";
+    EXPECT_EQ(ta->getContentSize(), Size(6, 4)) << "from the file's header";
+    EXPECT_EQ(cache.addImage(a), ta) << "a node asking later gets the prefetched texture";
+    EXPECT_EQ(cache.addImage(dir.file(a)), ta);
+    EXPECT_EQ(cache.addImage(b), got[1]);
+    EXPECT_EQ(ta->getImage().pixel(0, 3), kRed);
+    EXPECT_EQ(ta->getImage().pixel(5, 0), kGreen);
+    EXPECT_EQ(got[1]->getImage().pixel(2, 1), kBlue);
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.prefetchImages({a, b}), (std::vector<Texture2D*>{ta, got[1]})) << "found, not queued again";
+}
+
+TEST_F(TextureCacheTest, NothingIsPrefetchedWhenPicturesAreNotDecodedAhead)
+{
+    // Runs that draw nothing decode a picture only when it is wanted, so a prefetch would be waste.
+    struct AheadOff {
+        AheadOff() { ImageDecodeQueue::instance().setDecodesAhead(false); }
+        ~AheadOff() { ImageDecodeQueue::instance().setDecodesAhead(true); }
+    } off;
+    TextureCache& cache = TextureCache::instance();
+    Texture2D* cached = cache.addImage(picture("lazy/cached.png", Image(2, 2, kRed)));
+    const std::string later = picture("lazy/later.png", Image(4, 1, kBlue));
+    EXPECT_EQ(cache.prefetchImages({later, "lazy/cached.png"}), std::vector<Texture2D*>{cached});
+    EXPECT_EQ(cache.getTextureForKey(later), nullptr);
+    Texture2D* t = cache.addImage(later);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->isDecoding());
+}

@@ -127,3 +127,19 @@ TEST(GameRandom, WeightedChoiceTakesTheFirstRunningSumAboveTheTruncatedTarget)
         EXPECT_EQ(weightedChoiceIndex(pairs, c.draw), c.expected);
     }
 }
+
+TEST(GameRandom, ThePeekedFirstDrawIsTheOneSeedingWithTheTimeGivesAndTheGeneratorIsLeftAlone)
+{
+    zen::ManualClock clock{0};
+    zen::ScopedClock scoped(&clock);
+    seedRandom(321);
+    const long untouched = randomNext31();
+    for (const long long second : {0LL, 1LL, 65'535LL, 65'536LL, 1'700'000'000LL, 4'294'967'295LL}) {
+        clock.setMicros(second * 1'000'000 + 999'999);
+        seedRandom(321);
+        const long peeked = peekFirstDrawAfterTimeSeed();
+        EXPECT_EQ(randomNext31(), untouched) << "the generator goes on as if nothing had been peeked";
+        seedRandomWithTime();
+        EXPECT_EQ(randomNext31(), peeked) << second;
+    }
+}
