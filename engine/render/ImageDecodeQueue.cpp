@@ -65,9 +65,13 @@ std::shared_ptr<PendingImage> ImageDecodeQueue::queue(std::string path, Line lin
     job->first_ = line == Line::First;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        // Not decoding ahead, no worker would ever take it: whoever wants it decodes it.
+        // Not decoding ahead, no worker takes jobs: those whose textures are gone, or that were
+        // decoded by whoever wanted them, would otherwise pile up for good.
         if (!ahead_)
-            return job;
+            for (auto* waiting : {&first_, &soon_, &jobs_})
+                std::erase_if(*waiting, [](const std::shared_ptr<PendingImage>& j) {
+                    return j.use_count() == 1 || j->state_ != PendingImage::State::Queued;
+                });
         (line == Line::First ? first_ : line == Line::Soon ? soon_ : jobs_).push_back(job);
     }
     if (workers_.empty() && ahead_) {
@@ -108,6 +112,12 @@ bool ImageDecodeQueue::take(PendingImage& job, Image& out)
     }
     out = std::move(job.image_);
     return job.decoded_;
+}
+
+std::size_t ImageDecodeQueue::queuedCount()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return first_.size() + soon_.size() + jobs_.size();
 }
 
 void ImageDecodeQueue::setDecodesAhead(bool on)

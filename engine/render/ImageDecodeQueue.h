@@ -40,11 +40,12 @@ public:
     /// once off, they take them first. Off by default.
     void holdLater(bool on);
     /// While off, no worker decodes anything: each picture is decoded when it is wanted, and one
-    /// never wanted is never decoded (for runs that draw nothing); pictures submitted meanwhile are
-    /// not queued, so turning it on again leaves them to whoever wants them. On by default.
+    /// never wanted is never decoded (for runs that draw nothing). On by default.
     void setDecodesAhead(bool on);
     /// True unless decoding ahead is off.
     bool decodesAhead() const { return ahead_; }
+    /// Jobs waiting in the queue's lines (taken ones may linger until a worker passes them).
+    std::size_t queuedCount();
     /// Number of worker threads running (0 before the first picture).
     std::size_t workerCount() const { return workers_.size(); }
 

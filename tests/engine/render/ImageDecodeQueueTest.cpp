@@ -76,6 +76,23 @@ TEST(ImageDecodeQueue, APictureHeldBackFromTheWorkersIsStillThereForWhoeverWants
     queue.holdLater(false);
 }
 
+TEST(ImageDecodeQueue, WithoutDecodingAheadPicturesNobodyWantsAnyMoreDoNotPileUp)
+{
+    // A run that draws nothing submits every picture it meets and never decodes one.
+    TempDir dir;
+    ImageDecodeQueue& queue = ImageDecodeQueue::instance();
+    queue.setDecodesAhead(false);
+    const std::size_t before = queue.queuedCount();
+    const std::string path = writePng(dir.file("dropped.png"), decodeQueuePicture(1));
+    std::shared_ptr<PendingImage> kept = queue.submitSoon(path);
+    for (int i = 0; i < 200; ++i)
+        queue.submit(path); // its texture went at once
+    EXPECT_LE(queue.queuedCount(), before + 2) << "the one still held, and the last one";
+    Image out;
+    EXPECT_TRUE(kept->take(out));
+    queue.setDecodesAhead(true);
+}
+
 TEST(ImageDecodeQueue, WithoutDecodingAheadAPictureIsDecodedOnlyWhenWanted)
 {
     // Runs that draw nothing never want pixels: no worker spends a core on them. The file is gone

@@ -294,5 +294,5 @@ TEST_F(TextureCacheTest, NothingIsPrefetchedWhenPicturesAreNotDecodedAhead)
     EXPECT_EQ(cache.getTextureForKey(later), nullptr);
     Texture2D* t = cache.addImage(later);
     ASSERT_TRUE(t);
-    EXPECT_FALSE(t->isDecoding());
+    EXPECT_EQ(t->getContentSize(), Size(4, 1));
 }
