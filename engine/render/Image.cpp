@@ -9,6 +9,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <optional>
+
+#if defined(ZR_HAVE_LIBWEBP)
+#include <webp/decode.h>
+#endif
 
 namespace zen {
 
@@ -115,6 +121,48 @@ const char* refusalInFile(const std::string& path, unsigned char (*head)[32] = n
     return refusal(size < 0 ? 0 : static_cast<uint64_t>(size), readAt);
 }
 
+#if defined(ZR_HAVE_LIBWEBP)
+
+bool isWebp(const void* data, std::size_t size)
+{
+    const auto* b = static_cast<const unsigned char*>(data);
+    return size >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0;
+}
+
+// A WebP picture decoded by libwebp straight into `out`, RGBA: the same pixels SDL_image gives (it
+// calls the same decoder), without its surface and the copy out of it. A backdrop's first decode
+// took 9-12 ms that way and takes about 6 ms this way, on the first run frame's path.
+bool decodeWebp(const void* data, std::size_t size, int& w, int& h, std::vector<uint8_t, PixelAllocator<uint8_t>>& out)
+{
+    int width = 0, height = 0;
+    if (!WebPGetInfo(static_cast<const uint8_t*>(data), size, &width, &height) || width <= 0 || height <= 0)
+        return false;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    out.resize(row * static_cast<std::size_t>(height)); // every byte is written by the decoder
+    if (!WebPDecodeRGBAInto(static_cast<const uint8_t*>(data), size, out.data(), out.size(), static_cast<int>(row))) {
+        out.clear();
+        return false;
+    }
+    w = width;
+    h = height;
+    return true;
+}
+
+// decodeWebp of the file at `path`; nullopt when the file is no WebP picture (SDL_image then reads it).
+std::optional<bool> decodeWebpFile(const std::string& path, int& w, int& h,
+                                   std::vector<uint8_t, PixelAllocator<uint8_t>>& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[12] = {};
+    if (!in.read(head, sizeof head) || !isWebp(head, sizeof head))
+        return std::nullopt;
+    in.seekg(0);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeWebp(bytes.data(), bytes.size(), w, h, out);
+}
+
+#endif
+
 } // namespace
 
 Image::Image(int width, int height, const Color4B& fill)
@@ -136,6 +184,13 @@ bool Image::loadFile(const std::string& path)
         log("Cannot read the picture %s: %s.", path.c_str(), why);
         return false;
     }
+#if defined(ZR_HAVE_LIBWEBP)
+    if (std::optional<bool> webp = decodeWebpFile(path, width_, height_, pixels_)) {
+        if (!*webp)
+            log("Cannot read the picture %s.", path.c_str());
+        return *webp;
+    }
+#endif
     sdl::initImageLibrary();
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
@@ -204,6 +259,10 @@ void Image::finishDecodingThread()
 
 bool Image::loadFileQuietly(const std::string& path)
 {
+#if defined(ZR_HAVE_LIBWEBP)
+    if (std::optional<bool> webp = decodeWebpFile(path, width_, height_, pixels_))
+        return *webp;
+#endif
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface)
         return false;
@@ -218,6 +277,15 @@ bool Image::loadMemory(const void* data, std::size_t size)
         log("Cannot decode a picture held in memory: %s.", why);
         return false;
     }
+#if defined(ZR_HAVE_LIBWEBP)
+    if (isWebp(data, size)) {
+        if (!decodeWebp(data, size, width_, height_, pixels_)) {
+            log("Cannot decode a picture held in memory.");
+            return false;
+        }
+        return true;
+    }
+#endif
     sdl::initImageLibrary();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;

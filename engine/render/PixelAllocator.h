@@ -25,6 +25,13 @@ struct PixelAllocator {
     T* allocate(std::size_t n) { return static_cast<T*>(allocatePixelBytes(n * sizeof(T))); }
     /// Frees room made by allocate(n).
     void deallocate(T* p, std::size_t n) noexcept { freePixelBytes(p, n * sizeof(T)); }
+    /// Values added without a value (resize) are left as they are: a decoder writes every one, and
+    /// zeroing a big picture first costs about as much as copying it.
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
     template <class U>
     constexpr bool operator==(const PixelAllocator<U>&) const noexcept
     {

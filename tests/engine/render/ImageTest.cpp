@@ -124,6 +124,64 @@ TEST(Image, OnlyWholePngAndWebpPicturesAreDecoded)
     EXPECT_FALSE(Image::readHeaderSize(dir.file("missing.png"), w, h));
 }
 
+namespace {
+
+// SDL_image's own decode of the picture file at `path`, as RGBA bytes.
+std::string imageWebpBySdlImage(const std::string& path, int& w, int& h)
+{
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+        return {};
+    w = rgba->w;
+    h = rgba->h;
+    std::string bytes;
+    for (int y = 0; y < rgba->h; ++y)
+        bytes.append(static_cast<const char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                     static_cast<std::size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return bytes;
+}
+
+} // namespace
+
+TEST(Image, WebpPicturesDecodeToTheSamePixelsAsSdlImageGives)
+{
+    // WebP pictures are decoded by libwebp straight into the picture; SDL_image calls the same
+    // decoder, so every pixel must come out as it does there, by each way of loading.
+    TempDir dir;
+    for (const char* asset : {"/ui/ui_background.webp", "/ui/pet/petIcon/pet_big_1_0.webp"}) {
+        SCOPED_TRACE(asset);
+        const std::string path = std::string(ZR_ASSET_DIR) + asset;
+        int w = 0, h = 0;
+        const std::string expected = imageWebpBySdlImage(path, w, h);
+        ASSERT_FALSE(expected.empty());
+        Image fromFile, quietly, fromMemory;
+        ASSERT_TRUE(fromFile.loadFile(path));
+        ASSERT_TRUE(quietly.loadFileQuietly(path));
+        const std::string bytes = slurp(path);
+        ASSERT_TRUE(fromMemory.loadMemory(bytes.data(), bytes.size()));
+        for (const Image* img : {&fromFile, &quietly, &fromMemory}) {
+            ASSERT_EQ(img->width(), w);
+            ASSERT_EQ(img->height(), h);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(img->data()), img->byteSize()), expected);
+        }
+
+        // Cut short, the picture fails with one line, or none when asked quietly.
+        const std::string cut = dir.write("cut.webp", bytes.substr(0, bytes.size() / 2));
+        LogCapture logs;
+        Image broken;
+        EXPECT_FALSE(broken.loadFile(cut));
+        EXPECT_FALSE(broken.loadMemory(bytes.data(), bytes.size() / 2));
+        EXPECT_EQ(logs.lines.size(), 2u);
+        EXPECT_FALSE(broken.loadFileQuietly(cut));
+        EXPECT_EQ(logs.lines.size(), 2u);
+    }
+}
+
 TEST(Image, PicturesWithoutAlphaDecodeOpaque)
 {
     // PNG with alpha arrives from SDL_image as RGBA already; an RGB picture is converted.
