@@ -170,11 +170,20 @@ SdlRenderer::~SdlRenderer()
         SDL_FreeSurface(surface_);
 }
 
+void SdlRenderer::destroyEntry(TextureEntry& entry)
+{
+    if (entry.texture)
+        SDL_DestroyTexture(entry.texture);
+    if (entry.scaled)
+        SDL_DestroyTexture(entry.scaled);
+    entry.texture = nullptr;
+    entry.scaled = nullptr;
+}
+
 void SdlRenderer::destroyTextures()
 {
     for (auto& [id, entry] : textures_)
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
+        destroyEntry(entry);
     textures_.clear();
 }
 
@@ -297,10 +306,9 @@ void SdlRenderer::forgetTexture(uint64_t id)
     auto it = textures_.find(id);
     if (it == textures_.end())
         return;
-    if (it->second.texture == batchTexture_)
+    if (it->second.texture == batchTexture_ || (it->second.scaled && it->second.scaled == batchTexture_))
         flush();
-    if (it->second.texture)
-        SDL_DestroyTexture(it->second.texture);
+    destroyEntry(it->second);
     textures_.erase(it);
 }
 
@@ -499,10 +507,9 @@ SDL_Texture* SdlRenderer::textureFor(const TextureView& view, TextureEntry** ent
     TextureEntry& e = textures_[view.id];
     bool resized = e.texture && (e.width != view.width || e.height != view.height);
     if (resized) {
-        if (e.texture == batchTexture_)
+        if (e.texture == batchTexture_ || (e.scaled && e.scaled == batchTexture_))
             flush();
-        SDL_DestroyTexture(e.texture);
-        e.texture = nullptr;
+        destroyEntry(e);
     }
     if (!e.texture) {
         if ((maxTextureWidth_ > 0 && view.width > maxTextureWidth_) ||
@@ -629,6 +636,71 @@ void SdlRenderer::appendQuad(const Quad& q)
     batch_->indices.insert(batch_->indices.end(), idx, idx + 6);
 }
 
+SDL_Texture* SdlRenderer::prescaledFor(const TextureView& view, TextureEntry& entry, const Quad& quad, SDL_FRect& at)
+{
+    // SDL's software renderer scales a picture drawn scaled again in every frame: a whole
+    // backdrop at the window's scale cost a third of a frame in play. Scaled once, it is copied.
+    // SDL scales a copy that reaches past the target's edge by scaling the whole picture into a
+    // picture of the copy's size and copying that: the same pixels as the picture scaled here.
+    constexpr int kMinPixels = 256 * 256; // smaller pictures are cheap to scale each time
+    if (view.width * view.height < kMinPixels || view.params.filter != TextureFilter::Linear ||
+        view.params.wrapS != TextureWrap::Clamp || view.params.wrapT != TextureWrap::Clamp)
+        return nullptr;
+    const Vec2 bl = designToPixel(quad.bl.pos), br = designToPixel(quad.br.pos);
+    const Vec2 tl = designToPixel(quad.tl.pos), tr = designToPixel(quad.tr.pos);
+    // The whole picture, upright, unturned and unflipped.
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || !(br.x > bl.x) || !(bl.y > tl.y))
+        return nullptr;
+    if (quad.tl.uv != Vec2{0.f, 0.f} || quad.tr.uv != Vec2{1.f, 0.f} || quad.bl.uv != Vec2{0.f, 1.f} ||
+        quad.br.uv != Vec2{1.f, 1.f})
+        return nullptr;
+    // Only at the size the design scale gives a picture drawn unscaled: a picture whose scale
+    // changes from frame to frame is never scaled anew for each.
+    const float w = br.x - bl.x, h = bl.y - tl.y;
+    if (std::fabs(w - static_cast<float>(view.width) * scaleX_) > 0.01f ||
+        std::fabs(h - static_cast<float>(view.height) * scaleY_) > 0.01f)
+        return nullptr;
+    const int sw = static_cast<int>(w), sh = static_cast<int>(h);
+    if (sw < 1 || sh < 1 || (sw == view.width && sh == view.height))
+        return nullptr;
+    if (entry.scaled && (entry.scaledWidth != sw || entry.scaledHeight != sh || entry.scaledVersion != view.version)) {
+        if (entry.scaled == batchTexture_)
+            flush();
+        SDL_DestroyTexture(entry.scaled);
+        entry.scaled = nullptr;
+    }
+    if (!entry.scaled) {
+        const uint8_t* pixels = pixelsForCopy(view);
+        if (!pixels)
+            return nullptr;
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), view.width, view.height,
+                                                                32, view.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Texture* t = nullptr;
+        if (whole && scaled && SDL_SoftStretchLinear(whole, nullptr, scaled, nullptr) == 0) {
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sw, sh);
+            if (t)
+                SDL_UpdateTexture(t, nullptr, scaled->pixels, scaled->pitch);
+        }
+        if (whole)
+            SDL_FreeSurface(whole);
+        if (scaled)
+            SDL_FreeSurface(scaled);
+        pixelsCopied(view);
+        if (!t)
+            return nullptr; // scaled in every frame, as before
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        entry.scaled = t;
+        entry.scaledWidth = sw;
+        entry.scaledHeight = sh;
+        entry.scaledVersion = view.version;
+    }
+    // Whole pixels, as SDL places a copy: the scaled picture then lands where SDL put it.
+    at = SDL_FRect{static_cast<float>(static_cast<int>(tl.x)), static_cast<float>(static_cast<int>(tl.y)),
+                   static_cast<float>(sw), static_cast<float>(sh)};
+    return entry.scaled;
+}
+
 void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const BlendFunc& blend)
 {
     if (!renderer_ || inBase() || clipEmpty_)
@@ -643,6 +715,20 @@ void SdlRenderer::drawQuad(const TextureView& texture, const Quad& quad, const B
     if (clearPending_ && clips_.empty() && mode == static_cast<int>(SDL_BLENDMODE_NONE) && coversFrame(quad))
         clearPending_ = false;
     clearIfPending();
+    SDL_FRect at;
+    if (SDL_Texture* scaled = prescaledFor(texture, *entry, quad, at)) {
+        batchFor(scaled, mode);
+        const int base = static_cast<int>(batch_->vertices.size());
+        const SDL_FPoint corners[4] = {
+            {at.x, at.y + at.h}, {at.x + at.w, at.y + at.h}, {at.x, at.y}, {at.x + at.w, at.y}};
+        const Vertex* vs[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+        for (int i = 0; i < 4; ++i)
+            batch_->vertices.push_back(
+                SDL_Vertex{corners[i], toSdl(vs[i]->color), SDL_FPoint{vs[i]->uv.x, vs[i]->uv.y}});
+        const int idx[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
+        batch_->indices.insert(batch_->indices.end(), idx, idx + 6);
+        return;
+    }
     batchFor(tex, mode);
     cutQuadForWrap(quad, texture.params, texture.width, texture.height, pieces_);
     for (int i = 0; i < pieces_.count; ++i)

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -88,6 +89,10 @@ private:
         TextureParams params;
         bool paramsSet = false;
         bool opaque = false; // every texel's alpha is 255 (found at upload)
+        // The whole picture scaled once to the size it is drawn at (big pictures drawn whole only)
+        SDL_Texture* scaled = nullptr;
+        int scaledWidth = 0, scaledHeight = 0;
+        uint32_t scaledVersion = 0;
     };
     SdlRenderer();
     bool probeCustomBlend();
@@ -96,6 +101,11 @@ private:
     /// The blend mode of a quad of `entry`: no blending for an opaque picture drawn fully opaque
     /// with a function that then copies it anyway.
     int quadBlendMode(const TextureEntry& entry, const Quad& quad, const BlendFunc& blend) const;
+    /// For a big picture drawn whole, unturned and scaled, the picture scaled once to that size
+    /// (made or remade here), with the quad's pixel corner and size in `at`; else null.
+    SDL_Texture* prescaledFor(const TextureView& view, TextureEntry& entry, const Quad& quad, SDL_FRect& at);
+    /// Frees an entry's SDL textures.
+    static void destroyEntry(TextureEntry& entry);
     /// True when `quad` (design units) covers every pixel of the target, sides along its edges.
     bool coversFrame(const Quad& quad) const;
     /// Clears the target if the frame's clear is still to be done.

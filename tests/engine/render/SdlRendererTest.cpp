@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include "tests/support/GlobalGuard.h"
 
@@ -489,4 +490,85 @@ TEST(SdlWindowSurfaceRenderer, RedrawsTheWindowsPictureFromItsBaseAndFollowsItsS
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace {
+
+// What SDL's software renderer alone draws for `quad` of the picture `pic` (linear sampling) into
+// a cleared RGBA picture of `size` × `size` at the design scale `scale`: the scaling done anew.
+Image prescaleReferenceDrawing(const Image& pic, const Quad& quad, int size, float scale, SDL_BlendMode mode)
+{
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pic.width(),
+                                       pic.height());
+    SDL_UpdateTexture(t, nullptr, pic.data(), pic.width() * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, mode);
+    auto at = [&](const Vertex& v) {
+        return SDL_Vertex{SDL_FPoint{v.pos.x * scale, static_cast<float>(size) - v.pos.y * scale},
+                          SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.uv.x, v.uv.y}};
+    };
+    const SDL_Vertex vs[4] = {at(quad.bl), at(quad.br), at(quad.tl), at(quad.tr)};
+    const int idx[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(sdl, t, vs, 4, idx, 6);
+    SDL_RenderFlush(sdl);
+    Image out(size, size);
+    std::memcpy(out.data(), target->pixels, out.byteSize()); // RGBA, pitch = size × 4
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+    return out;
+}
+
+} // namespace
+
+TEST(SdlPrescaledPicture, ABigPictureDrawnScaledLooksAsIfScaledInEveryFrame)
+{
+    // A big picture drawn whole at the design scale is scaled once and then copied; every pixel
+    // must be what SDL gives when it scales it each time, wherever the picture lies (inside the
+    // target, or reaching past its edges), opaque or not, also after the picture changed.
+    constexpr int kSize = 300;
+    constexpr float kScale = 0.75f;
+    Image pic(320, 320);
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            pic.setPixel(x, y,
+                         Color4B{static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 5),
+                                 static_cast<uint8_t>((x ^ y) * 3), 255});
+    std::unique_ptr<SdlRenderer> r = SdlRenderer::createOffscreen(kSize, kSize);
+    ASSERT_TRUE(r);
+    r->setDesignTransform(kScale, kScale, Vec2{});
+    TextureView view;
+    view.id = Renderer::newTextureId();
+    view.width = pic.width();
+    view.height = pic.height();
+    view.pixels = pic.data();
+    const Vec2 places[] = {{0, 0}, {20.5f, 30.25f}, {13.3f, -47.6f}, {-100.2f, 150.7f}, {90.9f, 120.1f}};
+    for (bool opaque : {true, false}) {
+        if (!opaque) {
+            for (int y = 0; y < pic.height(); ++y)
+                for (int x = 0; x < pic.width(); ++x) {
+                    Color4B c = pic.pixel(x, y);
+                    c.a = static_cast<uint8_t>(40 + (x + y) % 200);
+                    pic.setPixel(x, y, c);
+                }
+            ++view.version;
+        }
+        for (const Vec2& p : places) {
+            SCOPED_TRACE(::testing::Message() << (opaque ? "opaque" : "translucent") << " at " << p.x << ", " << p.y);
+            const Quad quad = rectQuad(p.x, p.y, p.x + 320.f, p.y + 320.f);
+            r->beginFrame();
+            r->drawQuad(view, quad, BlendFunc::normal());
+            r->endFrame();
+            Image drawn;
+            ASSERT_TRUE(r->readPixels(drawn));
+            const Image expected = prescaleReferenceDrawing(pic, quad, kSize, kScale,
+                                                            opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            ASSERT_EQ(drawn.byteSize(), expected.byteSize());
+            EXPECT_EQ(std::memcmp(drawn.data(), expected.data(), drawn.byteSize()), 0);
+        }
+    }
 }
